@@ -1,0 +1,126 @@
+#include "platform/app/application.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/player_loop.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/routines/routine.h"
+#include "platform/storage/prefs.h"
+#include "platform/tween/tween.h"
+
+namespace platform {
+namespace {
+
+struct Hook {
+  int token;
+  Application::Phase phase;
+  std::function<void()> fn;
+};
+std::vector<Hook> g_hooks;
+int g_nextHook = 1;
+bool g_quit = false;
+int g_exitCode = 0;
+double g_fixedAccumulator = 0;
+
+void RunHooks(Application::Phase phase) {
+  // A copy: a hook may add or remove hooks.
+  std::vector<Hook> hooks = g_hooks;
+  for (const Hook& h : hooks)
+    if (h.phase == phase) h.fn();
+}
+
+}  // namespace
+
+int Application::targetFrameRate = 90;
+bool Application::isHeadless = true;
+
+std::string Application::version() { return WARDKEEP_VERSION; }
+
+void Application::Initialize(const std::string& firstScene) {
+  Shutdown();
+  Time::Reset();
+  g_quit = false;
+  g_exitCode = 0;
+  g_fixedAccumulator = 0;
+  SceneManager::Initialize(firstScene);
+}
+
+void Application::Shutdown() {
+  RoutineScheduler::Reset();
+  Tweens::Reset();
+  SceneManager::Shutdown();
+  RoutineScheduler::Reset();
+  Tweens::Reset();
+  PlayerLoop::Reset();
+  Prefs::Close();
+}
+
+void Application::Step(double dt) {
+  if (dt < 0) dt = 0;
+  Time::unscaledDeltaTime = static_cast<float>(dt);
+  Time::unscaledTimeAsDouble += dt;
+  Time::unscaledTime = static_cast<float>(Time::unscaledTimeAsDouble);
+  Time::realtimeSinceStartup = Time::unscaledTimeAsDouble;
+  double scaled = dt * Time::timeScale;
+  Time::deltaTime = static_cast<float>(scaled);
+  Time::timeAsDouble += scaled;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  ++Time::frameCount;
+
+  PlayerLoop::SetInFrame(true);
+  RunHooks(Phase::Input);
+  PlayerLoop::RunStart();
+  if (scaled > 0) {
+    g_fixedAccumulator += scaled;
+    Time::inFixedTimeStep = true;
+    const float frameDelta = Time::deltaTime;
+    while (g_fixedAccumulator >= Time::fixedDeltaTime) {
+      g_fixedAccumulator -= Time::fixedDeltaTime;
+      Time::fixedTime += Time::fixedDeltaTime;
+      Time::deltaTime = Time::fixedDeltaTime;
+      PlayerLoop::RunFixedUpdate();
+    }
+    Time::deltaTime = frameDelta;
+    Time::inFixedTimeStep = false;
+  }
+  PlayerLoop::RunUpdate();
+  RoutineScheduler::Tick();
+  Tweens::Update();
+  if (scaled > 0) RunHooks(Phase::Physics);
+  PlayerLoop::RunLateUpdate();
+  PlayerLoop::FlushDestroyed();
+  SceneManager::ProcessPendingLoads();
+  PlayerLoop::SetInFrame(false);
+  RunHooks(Phase::EndOfFrame);
+  Prefs::Tick(Time::unscaledTimeAsDouble);
+  RunHooks(Phase::Render);
+}
+
+void Application::StepFrames(int frames, double dt) {
+  for (int i = 0; i < frames && !g_quit; ++i) Step(dt);
+}
+
+void Application::StepSeconds(double seconds, double step) {
+  double end = Time::unscaledTimeAsDouble + seconds - 1e-9;
+  while (Time::unscaledTimeAsDouble < end && !g_quit) Step(step);
+}
+
+void Application::Quit(int code) {
+  g_quit = true;
+  g_exitCode = code;
+}
+bool Application::quitRequested() { return g_quit; }
+int Application::exitCode() { return g_exitCode; }
+
+int Application::AddPhaseHook(Phase phase, std::function<void()> hook) {
+  g_hooks.push_back({g_nextHook, phase, std::move(hook)});
+  return g_nextHook++;
+}
+
+void Application::RemovePhaseHook(int token) {
+  std::erase_if(g_hooks, [token](const Hook& h) { return h.token == token; });
+}
+
+}  // namespace platform

@@ -1,0 +1,73 @@
+#include "support/test_world.h"
+
+#include <atomic>
+#include <mutex>
+#include <random>
+
+#include "platform/app/application.h"
+#include "platform/core/random.h"
+#include "platform/storage/files.h"
+#include "platform/storage/prefs.h"
+#include "toolkit/time_manager.h"
+
+namespace wktest {
+namespace {
+std::filesystem::path MakeTempPath(const char* prefix) {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  auto name = std::string(prefix) + std::to_string(rd()) + "-" + std::to_string(counter++);
+  auto p = std::filesystem::temp_directory_path() / name;
+  std::filesystem::create_directories(p);
+  return p;
+}
+std::mutex g_logMutex;
+}  // namespace
+
+TestWorld::TestWorld(uint32_t seed, double step_) : step(step_), dataDir_(MakeTempPath("wardkeep-test-")) {
+  platform::Application::Initialize("TestScene");
+  platform::Prefs::OpenInMemory();
+  platform::DataFolder::Set(dataDir_.string());
+  platform::Random::InitState(seed);
+  // The pause reasons are process-wide by design; each test starts unpaused.
+  com::Velmo::Tools::TimeManager::RemoveAllReasonsForPause();
+}
+
+TestWorld::~TestWorld() {
+  platform::Application::Shutdown();
+  platform::DataFolder::Set("");
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void TestWorld::Step(double seconds) { platform::Application::StepSeconds(seconds, step); }
+void TestWorld::StepFrames(int frames) { platform::Application::StepFrames(frames, step); }
+
+LogCapture::LogCapture() {
+  token_ = platform::Debug::AddListener([this](const platform::LogMessage& m) {
+    std::lock_guard lock(g_logMutex);
+    messages.push_back(m);
+  });
+}
+LogCapture::~LogCapture() { platform::Debug::RemoveListener(token_); }
+
+bool LogCapture::Contains(const std::string& text, platform::LogType type) const {
+  std::lock_guard lock(g_logMutex);
+  for (const auto& m : messages)
+    if (m.type == type && m.message.find(text) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count(platform::LogType type) const {
+  std::lock_guard lock(g_logMutex);
+  size_t n = 0;
+  for (const auto& m : messages) n += m.type == type;
+  return n;
+}
+
+TempDir::TempDir() : path_(MakeTempPath("wardkeep-tmp-")) {}
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace wktest

@@ -1,0 +1,67 @@
+#pragma once
+// The test world: a headless application with an in-memory preference store, a temporary data
+// folder and a seeded generator, stepped with a fixed frame step (1/90 s unless a test says
+// otherwise). A test builds the few objects it needs, steps frames and reads their state.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/debug.h"
+
+namespace wktest {
+
+class TestWorld {
+ public:
+  explicit TestWorld(uint32_t seed = 12345, double step = 1.0 / 90.0);
+  ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  // Whole frames of `step` until at least `seconds` of real time have passed.
+  void Step(double seconds);
+  void StepFrames(int frames);
+  void StepFrame() { StepFrames(1); }
+
+  double step;
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+ private:
+  std::filesystem::path dataDir_;
+};
+
+// Collects every log message while alive.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  std::vector<platform::LogMessage> messages;
+  bool Contains(const std::string& text, platform::LogType type) const;
+  bool ContainsError(const std::string& text) const { return Contains(text, platform::LogType::Error); }
+  size_t Count(platform::LogType type) const;
+
+ private:
+  int token_;
+};
+
+// Base fixture: a fresh world per test.
+class WorldTest : public ::testing::Test {
+ protected:
+  TestWorld world;
+};
+
+// A fresh empty folder under the system temporary folder, removed on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace wktest
