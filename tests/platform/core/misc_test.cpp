@@ -54,9 +54,9 @@ TEST(RandomTest, RangesAndRepeatability) {
   EXPECT_EQ(seen.size(), 3u);
   EXPECT_EQ(Random::Range(5, 5), 5);
   EXPECT_EQ(Random::Range(7, 3), 7);
-  // value() reaches both ends: the float range includes its top.
+  // value() reaches its top (one draw in about 8 million): the float range includes it.
   Random::InitState(1);
-  for (int i = 0; i < 200000 && !sawTopFloat; ++i) sawTopFloat = Random::value() == 1.0f;
+  for (int i = 0; i < 100000000 && !sawTopFloat; ++i) sawTopFloat = Random::value() == 1.0f;
   EXPECT_TRUE(sawTopFloat);
 
   Random::InitState(7);

@@ -1,0 +1,84 @@
+#pragma once
+// Sound playback: a music track and a sound-effect track, each with volume and mute; one-shot
+// effects with pitch, looped effects for a duration. Game code talks to Audio::Player(); the
+// process starts with a RecordingAudioPlayer (plays nothing, remembers every request), and the
+// SDL driver plugs its mixer in with Audio::SetPlayer. Main thread only.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct AudioClip {
+  std::string name;
+  float length = 0;  // seconds
+};
+
+enum class AudioTrack { Music, SFX };
+
+class AudioPlayer {
+ public:
+  virtual ~AudioPlayer() = default;
+  // Plays the clip once; the source is not reused for another clip before this one has finished.
+  virtual void PlayOneShot(const AudioClip& clip, float pitch, AudioTrack track) = 0;
+  // Plays the clip repeatedly for `duration` seconds of real time.
+  virtual void PlayLooped(const AudioClip& clip, float pitch, float duration, AudioTrack track) = 0;
+  // Replaces whatever music is playing.
+  virtual void PlayMusic(const AudioClip& clip, bool loop) = 0;
+  virtual void StopMusic() = 0;
+  // Volume is clamped to 0..1.
+  virtual void SetVolume(AudioTrack track, float volume) = 0;
+  virtual void SetMute(AudioTrack track, bool mute) = 0;
+};
+
+// The headless player: plays nothing and keeps what it was asked to do for tests and tools.
+class RecordingAudioPlayer : public AudioPlayer {
+ public:
+  enum class Kind { OneShot, Looped, Music, StopMusic };
+  struct Request {
+    Kind kind = Kind::OneShot;
+    std::string clipName;  // empty for StopMusic
+    float pitch = 1;
+    AudioTrack track = AudioTrack::SFX;
+    bool looped = false;
+    float duration = 0;  // Looped: the requested duration; otherwise 0
+  };
+
+  // Oldest first. Bounded: past maxRequests the older half is dropped, so a long headless run
+  // does not grow without end.
+  std::vector<Request> requests;
+  std::size_t maxRequests = 4096;
+  uint64_t totalRequests = 0;  // every request since construction or Clear, dropped ones included
+
+  void PlayOneShot(const AudioClip& clip, float pitch, AudioTrack track) override;
+  void PlayLooped(const AudioClip& clip, float pitch, float duration, AudioTrack track) override;
+  void PlayMusic(const AudioClip& clip, bool loop) override;
+  void StopMusic() override;
+  void SetVolume(AudioTrack track, float volume) override;
+  void SetMute(AudioTrack track, bool mute) override;
+
+  float GetVolume(AudioTrack track) const { return volume[Index(track)]; }
+  bool IsMuted(AudioTrack track) const { return muted[Index(track)]; }
+  // Forgets the requests; volume and mute stay.
+  void Clear();
+
+ private:
+  static std::size_t Index(AudioTrack track) { return track == AudioTrack::Music ? 0 : 1; }
+  void Record(Request request);
+
+  float volume[2] = {1, 1};
+  bool muted[2] = {false, false};
+};
+
+class Audio {
+ public:
+  // Never null: the process-wide recorder unless another player has been set.
+  static AudioPlayer& Player();
+  // nullptr restores the recorder. The caller keeps `player` alive while it is set.
+  static void SetPlayer(AudioPlayer* player);
+  // The process-wide recorder, whether or not it is the current player.
+  static RecordingAudioPlayer& Recorder();
+};
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "toolkit/velmo_utilities.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/audio.h"
+#include "platform/core/debug.h"
+
+namespace com::Velmo::Tools {
+
+using platform::Debug;
+
+float VelmoUtilities::Map(float x, float in_min, float in_max, float out_min, float out_max) {
+  if (in_max == in_min) {
+    Debug::LogError("VelmoUtilities.Map: empty input range [" + std::to_string(in_min) + ", " + std::to_string(in_max) +
+                    "]; returning out_min");
+    return out_min;
+  }
+  return (x - in_min) * (out_max - out_min) / (in_max - in_min) + out_min;
+}
+
+float VelmoUtilities::EaseOutBack(float x) {
+  constexpr float c1 = 1.70158f;
+  constexpr float c3 = c1 + 1.0f;
+  float u = x - 1.0f;
+  return 1.0f + c3 * u * u * u + c1 * u * u;
+}
+
+namespace {
+
+bool UsablePositive(float v) { return std::isfinite(v) && v > 0.0f; }
+
+}  // namespace
+
+void VelmoUtilities::PlaySFX(const platform::AudioClip* clip, bool randomPitch) {
+  if (!clip) return;
+  float pitch = randomPitch ? platform::Random::Range(0.9f, 1.1f) : 1.0f;
+  platform::Audio::Player().PlayOneShot(*clip, pitch, platform::AudioTrack::SFX);
+}
+
+void VelmoUtilities::PlaySFX(const platform::AudioClip* clip, float pitch) {
+  if (!clip) return;
+  if (!UsablePositive(pitch)) {
+    Debug::LogError("VelmoUtilities.PlaySFX: pitch " + std::to_string(pitch) + " for \"" + clip->name +
+                    "\" is not a positive number; not played");
+    return;
+  }
+  platform::Audio::Player().PlayOneShot(*clip, pitch, platform::AudioTrack::SFX);
+}
+
+void VelmoUtilities::PlaySFXLoop(const platform::AudioClip* clip, float pitch, float howLong) {
+  if (!clip) return;
+  if (!UsablePositive(pitch) || !UsablePositive(howLong)) {
+    Debug::LogError("VelmoUtilities.PlaySFXLoop: pitch " + std::to_string(pitch) + " and duration " +
+                    std::to_string(howLong) + " for \"" + clip->name + "\" must be positive numbers; not played");
+    return;
+  }
+  platform::Audio::Player().PlayLooped(*clip, pitch, howLong, platform::AudioTrack::SFX);
+}
+
+std::string VelmoUtilities::ReplaceColorTag(std::string text, std::string_view newColorHex) {
+  std::string newTag = "<color=";
+  if (newColorHex.empty() || newColorHex.front() != '#') newTag += '#';
+  newTag.append(newColorHex);
+  newTag += '>';
+
+  static constexpr std::string_view kOpen = "<color=#";
+  std::size_t i = 0;
+  while (i + 1 < text.size()) {  // a '<' in the last place cannot open a tag
+    if (text[i] != '<' || text.compare(i, kOpen.size(), kOpen) != 0) {
+      ++i;
+      continue;
+    }
+    std::size_t close = text.find('>', i);
+    if (close == std::string::npos) break;  // an unclosed tag ends the scan; the rest stays as it is
+    const std::string oldTag = text.substr(i, close - i + 1);
+    for (std::size_t at = text.find(oldTag); at != std::string::npos; at = text.find(oldTag, at + newTag.size())) {
+      text.replace(at, oldTag.size(), newTag);
+    }
+    // Resume after the tag now in place: the new one may be shorter than the old one, and
+    // skipping the old length could jump over the start of an adjacent tag.
+    i += newTag.size();
+  }
+  return text;
+}
+
+const std::array<std::string_view, 84> VelmoUtilities::randomNames = {
+    "Ashwarden",    "Brambleknight", "Cinderfox",  "Duskmantle",  "Emberquill",  "Frostwhisk",  "Gloomhollow",
+    "Hearthbane",   "Ironbloom",     "Jadefang",   "Kettlebrook", "Lanternjaw",  "Mossbeard",   "Nightpebble",
+    "Oakentwig",    "Pinecrown",     "Quillstorm", "Ravenmarsh",  "Saltspire",   "Thornwick",   "Umberhelm",
+    "Vexwillow",    "Wispcaller",    "Yarrowmoor", "Zephyrgale",  "Amberclaw",   "Bogrunner",   "Copperwing",
+    "Dewlantern",   "Elmstrider",    "Flintheart", "Gravelsong",  "Hollowpike",  "Inkmoth",     "Juniperjinx",
+    "Knucklestone", "Larkspurr",     "Mirewalker", "Nettlecap",   "Owlthistle",  "Pebblebrand", "Quartzling",
+    "Rustbuckle",   "Sootwhistle",   "Tallowtusk", "Underbough",  "Velvetspur",  "Wolfsbarrow", "Yewhollow",
+    "Zinnaroot",    "Ashpetal",      "Briarbolt",  "Cloudmarrow", "Driftcinder", "Elderpip",    "Fernbristle",
+    "Gildenhoof",   "Hazelgrim",     "Icicletoe",  "Jinglespear", "Kindlemoss",  "Lichenlord",  "Marbletail",
+    "Nimbleroot",   "Oatsbane",      "Plumhelm",   "Quickfrost",  "Reedrattle",  "Smokebriar",  "Tumblethorn",
+    "Urchinlight",  "Vaultwarden",   "Wickerhorn", "Yonderpaw",   "Zestbrook",   "Acornblade",  "Bellowgrim",
+    "Candlefen",    "Dapplemaw",     "Ebonwren",   "Foxglare",    "Gorsewind",   "Hobnailer",   "Ivyhammer",
+};
+
+std::string VelmoUtilities::GenerateRandomName() {
+  return std::string(randomNames[platform::Random::Range(0, static_cast<int>(randomNames.size()))]);
+}
+
+std::string VelmoUtilities::GenerateRandomNameJson(const std::string& jsonText) {
+  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    Debug::LogError("VelmoUtilities.GenerateRandomNameJson: the names text is not valid JSON; using a built-in name");
+    return GenerateRandomName();
+  }
+  auto names = doc.is_object() ? doc.find("Names") : doc.end();
+  if (!doc.is_object() || names == doc.end() || !names->is_array()) {
+    Debug::LogError(
+        "VelmoUtilities.GenerateRandomNameJson: expected an object with a \"Names\" array; using a built-in name");
+    return GenerateRandomName();
+  }
+  std::vector<const std::string*> usable;
+  for (std::size_t k = 0; k < names->size(); ++k) {
+    const nlohmann::json& entry = (*names)[k];
+    if (entry.is_string() && !entry.get_ref<const std::string&>().empty()) {
+      usable.push_back(&entry.get_ref<const std::string&>());
+    } else {
+      Debug::LogError("VelmoUtilities.GenerateRandomNameJson: \"Names\"[" + std::to_string(k) +
+                      "] is not a non-empty text; skipped");
+    }
+  }
+  if (usable.empty()) {
+    Debug::LogError("VelmoUtilities.GenerateRandomNameJson: \"Names\" holds no usable name; using a built-in name");
+    return GenerateRandomName();
+  }
+  return *usable[platform::Random::Range(0, static_cast<int>(usable.size()))];
+}
+
+}  // namespace com::Velmo::Tools
