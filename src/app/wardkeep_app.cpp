@@ -49,7 +49,7 @@ int RunMain(int argc, char** argv) {
   Options o;
   app.add_flag("--version", o.version, "Print the version and exit");
   app.add_flag("--headless", o.headless, "Run without a window");
-  app.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::Range(0, 1 << 30));
   app.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
   app.add_option("--window", o.window, "Window size WxH")->check([](const std::string& s) {
     unsigned w = 0, h = 0;
