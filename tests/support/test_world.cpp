@@ -1,6 +1,9 @@
 #include "support/test_world.h"
 
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <random>
 
@@ -42,13 +45,54 @@ TestWorld::~TestWorld() {
 void TestWorld::Step(double seconds) { platform::Application::StepSeconds(seconds, step); }
 void TestWorld::StepFrames(int frames) { platform::Application::StepFrames(frames, step); }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture() : stderrWas_(platform::Debug::StderrEnabled()) {
+  platform::Debug::SetStderrEnabled(false);
   token_ = platform::Debug::AddListener([this](const platform::LogMessage& m) {
     std::lock_guard lock(g_logMutex);
     messages.push_back(m);
   });
 }
-LogCapture::~LogCapture() { platform::Debug::RemoveListener(token_); }
+LogCapture::~LogCapture() {
+  platform::Debug::RemoveListener(token_);
+  platform::Debug::SetStderrEnabled(stderrWas_);
+}
+
+std::vector<std::string> LogCapture::Errors() const {
+  std::lock_guard lock(g_logMutex);
+  std::vector<std::string> out;
+  for (const auto& m : messages)
+    if (m.type == platform::LogType::Error) out.push_back(m.message);
+  return out;
+}
+
+bool LogCapture::AnyErrorContains(const std::string& a, const std::string& b) const {
+  for (const auto& e : Errors())
+    if (e.find(a) != std::string::npos && e.find(b) != std::string::npos) return true;
+  return false;
+}
+
+static std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, bool withStderr) {
+  // exec: the shell becomes the child, so its exit status or signal is what pclose reports.
+  std::string command = "exec " + ShellQuote(program);
+  for (const auto& a : args) command += " " + ShellQuote(a);
+  if (withStderr) command += " 2>&1";
+  ChildResult result;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = ::pclose(pipe);
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
 
 bool LogCapture::Contains(const std::string& text, platform::LogType type) const {
   std::lock_guard lock(g_logMutex);

@@ -32,7 +32,7 @@ class TestWorld {
   std::filesystem::path dataDir_;
 };
 
-// Collects every log message while alive.
+// Collects every log message while alive and keeps the expected ones off stderr.
 class LogCapture {
  public:
   LogCapture();
@@ -41,9 +41,13 @@ class LogCapture {
   bool Contains(const std::string& text, platform::LogType type) const;
   bool ContainsError(const std::string& text) const { return Contains(text, platform::LogType::Error); }
   size_t Count(platform::LogType type) const;
+  std::vector<std::string> Errors() const;
+  // An error holding both texts.
+  bool AnyErrorContains(const std::string& a, const std::string& b = "") const;
 
  private:
   int token_;
+  bool stderrWas_;
 };
 
 // Base fixture: a fresh world per test.
@@ -51,6 +55,15 @@ class WorldTest : public ::testing::Test {
  protected:
   TestWorld world;
 };
+
+// Runs a program with arguments (each quoted for the shell) and collects its standard output
+// (and standard error when `withStderr`).
+struct ChildResult {
+  int exitCode = -1;  // -1 when it did not exit normally
+  int signal = 0;     // the signal that ended it, if any
+  std::string output;
+};
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args, bool withStderr = false);
 
 // A fresh empty folder under the system temporary folder, removed on destruction.
 class TempDir {
