@@ -116,6 +116,7 @@ class GameObject final : public Object {
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
+  bool freeMarked_ = false;  // destroyed; freed in the end-of-frame pass
 };
 
 // Component helpers that need the full GameObject.

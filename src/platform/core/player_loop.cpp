@@ -32,6 +32,7 @@ struct DelayedDestroy {
   double dueTime;
 };
 std::vector<DelayedDestroy> g_delayed;
+std::vector<GameObject*> g_toFree;
 
 constexpr uint8_t kNoBit[3] = {1, 2, 4};
 
@@ -168,6 +169,7 @@ static void PostOrder(GameObject* go, std::vector<GameObject*>& out) {
 
 void PlayerLoop::DestroyNow(Object* obj) {
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (go->freeMarked_) return;  // went with its parent earlier in this batch
     // Disable callbacks (children first) and routine stops, via the normal deactivation path.
     go->RefreshActive(false);
     std::vector<GameObject*> tree;
@@ -184,21 +186,18 @@ void PlayerLoop::DestroyNow(Object* obj) {
       p->RemoveChild(go->transform());
       go->transform()->parent_ = nullptr;
     }
-    // Free children before parents; each lives in its scene's list.
+    // Freed together after the batch: one pass over each scene's list instead of one per object.
     for (GameObject* g : tree) {
-      auto& objs = g->scene_->objects_;
-      auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
-      if (it != objs.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        objs.erase(it);
-        owned->transform()->children_.clear();
-      }
+      g->transform()->children_.clear();
+      g->freeMarked_ = true;
+      g_toFree.push_back(g);
     }
     return;
   }
   auto* c = dynamic_cast<Component*>(obj);
   if (!c) return;
   GameObject* go = c->gameObject();
+  if (go->freeMarked_) return;
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->enableCalled_) {
       b->enableCalled_ = false;
@@ -219,6 +218,16 @@ void PlayerLoop::DestroyNow(Object* obj) {
   }
 }
 
+void PlayerLoop::FreeMarked() {
+  if (g_toFree.empty()) return;
+  std::vector<Scene*> scenes;
+  for (GameObject* g : g_toFree) {
+    if (std::find(scenes.begin(), scenes.end(), g->scene_) == scenes.end()) scenes.push_back(g->scene_);
+  }
+  g_toFree.clear();
+  for (Scene* scene : scenes) std::erase_if(scene->objects_, [](const auto& p) { return p->freeMarked_; });
+}
+
 void PlayerLoop::FlushDestroyed() {
   // Delayed destroys whose time has come join this flush.
   for (size_t i = 0; i < g_delayed.size();) {
@@ -236,6 +245,7 @@ void PlayerLoop::FlushDestroyed() {
     batch.swap(g_pending);
     for (const auto& p : batch)
       if (p.handle.IsAlive()) DestroyNow(p.obj);
+    FreeMarked();
   }
 }
 
@@ -248,6 +258,7 @@ void PlayerLoop::Reset() {
   g_startQueue.clear();
   g_pending.clear();
   g_delayed.clear();
+  g_toFree.clear();
   g_inFrame = false;
 }
 

@@ -40,6 +40,7 @@ class PlayerLoop {
   friend class SceneManager;
   static void Run(List list);
   static void DestroyNow(Object* obj);
+  static void FreeMarked();
   static void Compact(void* list, int which);
 };
 

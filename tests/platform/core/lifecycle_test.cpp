@@ -137,6 +137,29 @@ TEST_F(LifecycleTest, RefStaysTrueUntilEndOfFrameAndAfterDeactivation) {
   EXPECT_TRUE(Ref<GameObject>(other));
 }
 
+TEST_F(LifecycleTest, ParentAndChildDestroyedInOneFrameAndADestroyFromOnDestroy) {
+  struct Chain : Behaviour {
+    GameObject* next = nullptr;
+    void OnDestroy() override {
+      g_calls.push_back(gameObject()->name + ".OnDestroy");
+      if (next) Destroy(next);
+    }
+  };
+  GameObject* p = GameObject::Create("p");
+  GameObject* c = GameObject::Create("c", p->transform());
+  GameObject* other = GameObject::Create("other");
+  p->AddComponent<Chain>()->next = other;
+  c->AddComponent<Chain>();
+  other->AddComponent<Chain>();
+  Ref<GameObject> refOther(other);
+  Destroy(c);
+  Destroy(p);
+  world.StepFrame();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDestroy", "p.OnDestroy", "other.OnDestroy"}));
+  EXPECT_FALSE(refOther) << "destroyed from OnDestroy: freed in the same flush";
+  EXPECT_TRUE(SceneManager::GetActiveScene().objects().empty());
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentOnlyRemovesIt) {
   GameObject* go = GameObject::Create("a");
   auto* r = go->AddComponent<Recorder>("a");
