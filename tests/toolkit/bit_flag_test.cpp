@@ -7,27 +7,13 @@
 
 #include "platform/core/debug.h"
 
+#include "support/test_world.h"
+
 namespace {
 
 using namespace com::Velmo::Tools;
 
-class ErrorLog {
- public:
-  ErrorLog() {
-    platform::Debug::SetStderrEnabled(false);
-    token = platform::Debug::AddListener([this](const platform::LogMessage& m) {
-      if (m.type == platform::LogType::Error) errors.push_back(m.message);
-    });
-  }
-  ~ErrorLog() {
-    platform::Debug::RemoveListener(token);
-    platform::Debug::SetStderrEnabled(true);
-  }
-  std::vector<std::string> errors;
-
- private:
-  int token = 0;
-};
+using ErrorLog = wktest::LogCapture;
 
 TEST(BitFlag8Test, FirstAndLastBitPrintAndRead) {
   BitFlag8 flag;
@@ -104,13 +90,13 @@ TYPED_TEST(BitFlagWidthTest, WiderBoolArrayLogsAndLeavesAllClear) {
     ErrorLog log;
     TypeParam exact(std::vector<bool>(W, true));
     EXPECT_EQ(exact.GetLong(), W == 64 ? ~uint64_t{0} : (uint64_t{1} << W) - 1);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.Errors().empty());
   }
   ErrorLog log;
   TypeParam wide(std::vector<bool>(W + 1, true));
   EXPECT_EQ(wide.GetLong(), 0u);
-  ASSERT_EQ(log.errors.size(), 1u);
-  EXPECT_EQ(log.errors[0], "Tried to initialize an " + std::to_string(W) + " bit BitFlag with a wider bool array");
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(log.Errors()[0], "Tried to initialize an " + std::to_string(W) + " bit BitFlag with a wider bool array");
 }
 
 TEST(BitFlagWideTest, ToStringGroupsBytesLowestFirst) {

@@ -11,28 +11,14 @@
 
 #include "platform/core/debug.h"
 
+#include "support/test_world.h"
+
 namespace {
 
 using com::Velmo::Tools::IQuickSortCompatible;
 using com::Velmo::Tools::SortMethods;
 
-class ErrorLog {
- public:
-  ErrorLog() {
-    platform::Debug::SetStderrEnabled(false);
-    token = platform::Debug::AddListener([this](const platform::LogMessage& m) {
-      if (m.type == platform::LogType::Error) errors.push_back(m.message);
-    });
-  }
-  ~ErrorLog() {
-    platform::Debug::RemoveListener(token);
-    platform::Debug::SetStderrEnabled(true);
-  }
-  std::vector<std::string> errors;
-
- private:
-  int token = 0;
-};
+using ErrorLog = wktest::LogCapture;
 
 struct IntCase {
   const char* name;
@@ -107,8 +93,8 @@ TEST(SortMethodsTest, RangeOutsideTheContainerLogsAndSortsNothing) {
   SortMethods::Quick_Sort(v, 0, 3);
   SortMethods::Quick_Sort(v, -1, 2);
   EXPECT_EQ(v, (std::vector<int>{3, 2, 1}));
-  ASSERT_EQ(log.errors.size(), 2u);
-  EXPECT_NE(log.errors[0].find("[0, 3]"), std::string::npos) << log.errors[0];
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_NE(log.Errors()[0].find("[0, 3]"), std::string::npos) << log.Errors()[0];
 }
 
 struct Item : IQuickSortCompatible {
@@ -131,7 +117,7 @@ TEST(SortMethodsTest, QuickSortCompatibleItemsByValue) {
   std::vector<IQuickSortCompatible*> withNull = {&a, nullptr, &b};
   SortMethods::Quick_Sort(withNull, 0, 2);
   EXPECT_EQ(withNull, (std::vector<IQuickSortCompatible*>{&a, nullptr, &b}));
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 // Values within the tolerance may keep any order among themselves; anything farther apart than

@@ -15,6 +15,8 @@
 #include "platform/core/random.h"
 #include "toolkit/velmo_extensions.h"
 
+#include "support/test_world.h"
+
 namespace {
 
 using com::Velmo::Tools::VelmoExtensions;
@@ -23,23 +25,7 @@ using platform::AudioClip;
 using platform::AudioTrack;
 using platform::RecordingAudioPlayer;
 
-class ErrorLog {
- public:
-  ErrorLog() {
-    platform::Debug::SetStderrEnabled(false);
-    token = platform::Debug::AddListener([this](const platform::LogMessage& m) {
-      if (m.type == platform::LogType::Error) errors.push_back(m.message);
-    });
-  }
-  ~ErrorLog() {
-    platform::Debug::RemoveListener(token);
-    platform::Debug::SetStderrEnabled(true);
-  }
-  std::vector<std::string> errors;
-
- private:
-  int token = 0;
-};
+using ErrorLog = wktest::LogCapture;
 
 TEST(VelmoUtilitiesTest, MapIsLinearAndUnclamped) {
   EXPECT_FLOAT_EQ(VelmoUtilities::Map(5, 0, 10, 0, 100), 50);
@@ -51,7 +37,7 @@ TEST(VelmoUtilitiesTest, MapIsLinearAndUnclamped) {
 TEST(VelmoUtilitiesTest, MapOverAnEmptyRangeLogsAndGivesOutMin) {
   ErrorLog log;
   EXPECT_EQ(VelmoUtilities::Map(4, 2, 2, 7, 9), 7);
-  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST(VelmoUtilitiesTest, EaseOutBackEndsAndOvershoot) {
@@ -167,7 +153,7 @@ TEST(VelmoUtilitiesNamesTest, NamesFromJson) {
 
   ErrorLog log;
   EXPECT_EQ(VelmoUtilities::GenerateRandomNameJson(R"({"Names": [1, "Only", ""]})"), "Only");
-  EXPECT_EQ(log.errors.size(), 2u);  // the number and the empty text
+  EXPECT_EQ(log.Errors().size(), 2u);  // the number and the empty text
 }
 
 TEST(VelmoUtilitiesNamesTest, UnusableJsonLogsAndFallsBackToABuiltInName) {
@@ -177,7 +163,7 @@ TEST(VelmoUtilitiesNamesTest, UnusableJsonLogsAndFallsBackToABuiltInName) {
     ErrorLog log;
     std::string name = VelmoUtilities::GenerateRandomNameJson(json);
     EXPECT_EQ(builtIn.count(name), 1u) << json << " gave " << name;
-    EXPECT_EQ(log.errors.size(), 1u) << json;
+    EXPECT_EQ(log.Errors().size(), 1u) << json;
   }
 }
 
@@ -251,7 +237,7 @@ TEST_F(PlaySfxTest, NoClipPlaysAndDrawsNothing) {
   VelmoUtilities::PlaySFXLoop(nullptr, 1.0f, 2.0f);
   EXPECT_TRUE(recorder.requests.empty());
   EXPECT_EQ(platform::Random::drawCount(), 0u);
-  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(PlaySfxTest, UnusablePitchOrDurationLogsAndPlaysNothing) {
@@ -260,8 +246,8 @@ TEST_F(PlaySfxTest, UnusablePitchOrDurationLogsAndPlaysNothing) {
   VelmoUtilities::PlaySFX(&clip, std::numeric_limits<float>::quiet_NaN());
   VelmoUtilities::PlaySFXLoop(&clip, 1.0f, -1.0f);
   EXPECT_TRUE(recorder.requests.empty());
-  ASSERT_EQ(log.errors.size(), 3u);
-  EXPECT_NE(log.errors[0].find("click"), std::string::npos);
+  ASSERT_EQ(log.Errors().size(), 3u);
+  EXPECT_NE(log.Errors()[0].find("click"), std::string::npos);
 }
 
 }  // namespace
