@@ -22,7 +22,7 @@ class Transform : public Component {
   Vector3 localScale() const { return localScale_; }
   void SetLocalScale(Vector3 s);
 
-  Vector3 position() const { return WorldMatrix().GetPosition(); }
+  Vector3 position() const { return parent_ ? WorldMatrix().GetPosition() : localPosition_; }
   void SetPosition(Vector3 p);
   Quaternion rotation() const;
   void SetRotation(const Quaternion& q);
