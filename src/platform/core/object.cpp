@@ -4,11 +4,11 @@
 
 namespace platform {
 namespace detail {
-std::vector<uint32_t> g_objectGenerations;
+std::vector<uint32_t>& g_objectGenerations = *new std::vector<uint32_t>();
 }  // namespace detail
 
 namespace {
-std::vector<uint32_t> g_freeSlots;
+std::vector<uint32_t>& g_freeSlots = *new std::vector<uint32_t>();
 uint64_t g_nextInstanceId = 1;
 }  // namespace
 

@@ -20,8 +20,9 @@ struct ObjectHandle {
 };
 
 namespace detail {
-// Generation per slot; a slot's generation changes when its object is freed.
-extern std::vector<uint32_t> g_objectGenerations;
+// Generation per slot; a slot's generation changes when its object is freed. Never destroyed, so
+// objects freed during static destruction still find it.
+extern std::vector<uint32_t>& g_objectGenerations;
 }  // namespace detail
 
 inline bool ObjectHandle::IsAlive() const {

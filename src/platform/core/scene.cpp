@@ -14,8 +14,25 @@ std::map<std::string, SceneManager::Builder>& Builders() {
   static std::map<std::string, SceneManager::Builder> b;
   return b;
 }
-std::unique_ptr<Scene> g_active;
-std::unique_ptr<Scene> g_persistent;
+// Scenes left alive at process exit are never torn down by static destructors, whose order across
+// files is unknown: Application::Shutdown ends them while everything they touch still exists.
+struct SceneSlot {
+  Scene* scene = nullptr;
+  Scene* get() const { return scene; }
+  Scene& operator*() const { return *scene; }
+  explicit operator bool() const { return scene != nullptr; }
+  void reset(Scene* next = nullptr) {
+    delete scene;
+    scene = next;
+  }
+  Scene* release() {
+    Scene* s = scene;
+    scene = nullptr;
+    return s;
+  }
+};
+SceneSlot g_active;
+SceneSlot g_persistent;
 std::string g_pendingLoad;
 bool g_hasPendingLoad = false;
 std::vector<std::shared_ptr<AsyncOperation>> g_asyncOps;
@@ -37,12 +54,12 @@ void SceneManager::RegisterScene(const std::string& name, Builder builder) { Bui
 bool SceneManager::HasScene(const std::string& name) { return Builders().count(name) > 0; }
 
 Scene& SceneManager::GetActiveScene() {
-  if (!g_active) g_active = std::make_unique<Scene>("Empty");
+  if (!g_active) g_active.reset(new Scene("Empty"));
   return *g_active;
 }
 
 Scene& SceneManager::PersistentScene() {
-  if (!g_persistent) g_persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+  if (!g_persistent) g_persistent.reset(new Scene("DontDestroyOnLoad"));
   return *g_persistent;
 }
 
@@ -83,8 +100,8 @@ void SceneManager::DoLoad(const std::string& name) {
   auto next = std::make_unique<Scene>(name);
   Scene* scene = next.get();
   // Objects the old scene's OnDestroy created die with it.
-  std::unique_ptr<Scene> dying = std::move(g_active);
-  g_active = std::move(next);
+  std::unique_ptr<Scene> dying(g_active.release());
+  g_active.reset(next.release());
   if (dying) {
     for (GameObject* root : dying->GetRootGameObjects()) Object::Destroy(root);
     PlayerLoop::FlushDestroyed();
@@ -140,7 +157,7 @@ void SceneManager::ForEachComponent(bool includeInactive, const std::function<bo
 
 void SceneManager::Initialize(const std::string& firstScene) {
   Shutdown();
-  g_active = std::make_unique<Scene>(firstScene);
+  g_active.reset(new Scene(firstScene));
 }
 
 void SceneManager::Shutdown() {
