@@ -49,7 +49,8 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The default bodies mark the behaviour as not needing the loop, so it leaves it.
+  // The default bodies mark the behaviour as not needing that loop, so it leaves it: an override
+  // must not call the base body.
   virtual void Update() { flags_ |= kNoUpdate; }
   virtual void LateUpdate() { flags_ |= kNoLateUpdate; }
   virtual void FixedUpdate() { flags_ |= kNoFixedUpdate; }
