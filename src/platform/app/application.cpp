@@ -48,6 +48,8 @@ void Application::Initialize(const std::string& firstScene) {
 }
 
 void Application::Shutdown() {
+  // Routines and tweens end before the objects they point at; the second reset ends what the
+  // teardown's OnDisable / OnDestroy callbacks started.
   RoutineScheduler::Reset();
   Tweens::Reset();
   SceneManager::Shutdown();

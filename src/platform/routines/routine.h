@@ -172,14 +172,22 @@ void detail::RoutineAwaiter::await_resume() {
 
 // ---- Waits -------------------------------------------------------------------------------------
 
-struct NextFrame {
+namespace detail {
+// A wait on one of the clocks: `seconds` of scaled game time or of real time.
+template <WaitKind Kind>
+struct ClockWait {
   static constexpr bool kIsRoutineWait = true;
+  double seconds = 0;
+  template <typename T>
+  requires std::is_arithmetic_v<T>
+  constexpr ClockWait(T t) noexcept : seconds(static_cast<double>(t)) {}  // NOLINT: Seconds{0.5f}
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
-    detail::BeginWait(h.promise().slot, h, detail::WaitKind::Frames, 1, 0, nullptr, nullptr);
+    BeginWait(h.promise().slot, h, Kind, 1, seconds, nullptr, nullptr);
   }
   void await_resume() const noexcept {}
 };
+}  // namespace detail
 
 struct Frames {
   static constexpr bool kIsRoutineWait = true;
@@ -194,30 +202,16 @@ struct Frames {
   void await_resume() const noexcept {}
 };
 
-struct Seconds {
-  static constexpr bool kIsRoutineWait = true;
-  double seconds = 0;
-  template <typename T>
-  requires std::is_arithmetic_v<T>
-  constexpr Seconds(T t) noexcept : seconds(static_cast<double>(t)) {}  // NOLINT: Seconds{0.5f}
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    detail::BeginWait(h.promise().slot, h, detail::WaitKind::Seconds, 1, seconds, nullptr, nullptr);
-  }
-  void await_resume() const noexcept {}
+struct NextFrame : Frames {
+  constexpr NextFrame() noexcept : Frames(1) {}
 };
 
-struct RealSeconds {
-  static constexpr bool kIsRoutineWait = true;
-  double seconds = 0;
-  template <typename T>
-  requires std::is_arithmetic_v<T>
-  constexpr RealSeconds(T t) noexcept : seconds(static_cast<double>(t)) {}  // NOLINT
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(Routine::Handle h) const noexcept {
-    detail::BeginWait(h.promise().slot, h, detail::WaitKind::RealSeconds, 1, seconds, nullptr, nullptr);
-  }
-  void await_resume() const noexcept {}
+struct Seconds : detail::ClockWait<detail::WaitKind::Seconds> {
+  using ClockWait::ClockWait;
+};
+
+struct RealSeconds : detail::ClockWait<detail::WaitKind::RealSeconds> {
+  using ClockWait::ClockWait;
 };
 
 namespace detail {

@@ -221,8 +221,8 @@ TEST_F(RoutineStartTest, InactiveObjectStartsNothing) {
   EXPECT_FALSE(h);
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(probe->RoutineCount(), 0);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Sleeper"), std::string::npos);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("Sleeper"), std::string::npos);
   Object::Destroy(go);
   PlayerLoop::FlushDestroyed();
 }
@@ -309,7 +309,7 @@ TEST_F(NestedRoutineTest, InnerExceptionIsRethrownAtTheAwait) {
   probe.StartRoutine(CatchesInner(&log));
   StepFrames(2, 0.1);
   EXPECT_EQ(log, (Log{"caught inner failed", "went on 2"}));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 // ---- Stopping ----------------------------------------------------------------------------------
@@ -600,9 +600,9 @@ TEST_F(RoutineErrorTest, EscapedExceptionIsLoggedAndEndsOnlyThatRoutine) {
   probe->StartRoutine(ThrowsAfterFrame("boom"));
   probe->StartRoutine(Recorder(&log, "other", 2));
   StepFrames(2, 0.1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("boom"), std::string::npos);
-  EXPECT_NE(errors[0].find("Owner"), std::string::npos);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("boom"), std::string::npos);
+  EXPECT_NE(errors()[0].find("Owner"), std::string::npos);
   EXPECT_EQ(log, (Log{"other1", "other2"}));
   EXPECT_EQ(probe->RoutineCount(), 0);
 }
@@ -611,8 +611,8 @@ TEST_F(RoutineErrorTest, ExceptionBeforeTheFirstWaitStaysInsideStartRoutine) {
   RoutineHandle h;
   EXPECT_NO_THROW(h = probe->StartRoutine(ThrowsAtOnce()));
   EXPECT_FALSE(h);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("broken before waiting"), std::string::npos);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_NE(errors()[0].find("broken before waiting"), std::string::npos);
   EXPECT_EQ(probe->RoutineCount(), 0);
 }
 
@@ -621,20 +621,20 @@ TEST_F(RoutineErrorTest, ThrowingPredicateThrowsFromTheAwait) {
   probe->StartRoutine(CatchesPredicate(&log));
   StepFrame(0.1);
   EXPECT_EQ(log, (Log{"caught bad predicate 1"}));
-  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(RoutineErrorTest, NonStandardExceptionIsLoggedToo) {
   probe->StartRoutine(ThrowsNonStd());
   StepFrame(0.1);
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(probe->RoutineCount(), 0);
 }
 
 TEST_F(RoutineErrorTest, NaNSecondsIsAnErrorAndWaitsOneFrame) {
   int64_t resumedAt = -1;
   probe->StartRoutine(AwaitOnce(Wait::Seconds, std::nan(""), &resumedAt));
-  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors().size(), 1u);
   StepFrame(0.1);
   EXPECT_EQ(resumedAt, 1);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/routines/routine.h"
+#include "support/test_world.h"
 
 namespace platform::routines_test {
 
@@ -43,30 +44,22 @@ inline int64_t FirstFrameReaching(double step, double seconds, float scale = 1) 
 
 struct Probe : Behaviour {};
 
-// Sets the clocks to 0, clears every routine, and collects the errors logged meanwhile.
+// Sets the clocks to 0, clears every routine, and collects the errors logged meanwhile (kept off
+// stderr).
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::Reset();
     RoutineScheduler::Reset();
-    stderrWas_ = Debug::StderrEnabled();
-    Debug::SetStderrEnabled(false);
-    listener_ = Debug::AddListener([this](const LogMessage& m) {
-      if (m.type == LogType::Error) errors.push_back(m.message);
-    });
   }
   void TearDown() override {
     RoutineScheduler::Reset();
-    Debug::RemoveListener(listener_);
-    Debug::SetStderrEnabled(stderrWas_);
     Time::Reset();
   }
-
-  std::vector<std::string> errors;
+  std::vector<std::string> errors() const { return log_.Errors(); }
 
  private:
-  int listener_ = 0;
-  bool stderrWas_ = true;
+  wktest::LogCapture log_;
 };
 
 }  // namespace platform::routines_test
