@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/app/input.h"
 #include "platform/core/player_loop.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -56,6 +57,7 @@ void Application::Shutdown() {
   RoutineScheduler::Reset();
   Tweens::Reset();
   PlayerLoop::Reset();
+  Input::Clear();
   Prefs::Close();
 }
 
@@ -72,6 +74,7 @@ void Application::Step(double dt) {
   ++Time::frameCount;
 
   PlayerLoop::SetInFrame(true);
+  Input::BeginFrame();
   RunHooks(Phase::Input);
   PlayerLoop::RunStart();
   if (scaled > 0) {
