@@ -5,14 +5,44 @@
 // SDL driver plugs its mixer in with Audio::SetPlayer. Main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
+// A sound by name. Clips made by hand (tests, tools) have no samples and play as silence; clips
+// from Load carry their samples in the mixer format (interleaved float32 stereo at
+// kSampleRate), shared and immutable so that a voice may read them while the clip is copied.
 struct AudioClip {
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kChannels = 2;
+
+  AudioClip() = default;
+  // AudioClip{"theme", 60}: a named clip of that length without samples.
+  AudioClip(std::string name, float length = 0, std::shared_ptr<const std::vector<float>> samples = nullptr)
+      : name(std::move(name)), length(length), samples(std::move(samples)) {}
+
   std::string name;
   float length = 0;  // seconds
+  std::shared_ptr<const std::vector<float>> samples;
+
+  // Frames of sample data (0 without samples).
+  std::size_t FrameCount() const { return samples ? samples->size() / kChannels : 0; }
+
+  // assets/sounds/<name>.wav, decoded and converted once and kept for the life of the process;
+  // the pointer stays valid. A missing or unreadable file logs an error naming the file (once)
+  // and gives nullptr, which the sound shortcuts treat as "play nothing". An empty name or one
+  // holding ".." is refused with an error.
+  static const AudioClip* Load(std::string_view name);
+  // Decodes a WAV file without caching; nullptr with a logged error naming the file on failure.
+  static std::shared_ptr<const AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
+  // A clip over samples already in the mixer format (interleaved stereo at kSampleRate); an odd
+  // trailing sample is dropped.
+  static AudioClip FromSamples(std::string name, std::vector<float> interleavedStereo);
 };
 
 enum class AudioTrack { Music, SFX };

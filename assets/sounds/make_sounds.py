@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Synthesises the game's placeholder sounds into this folder (22.05 kHz mono 16-bit WAV).
+
+Run from anywhere: python3 assets/sounds/make_sounds.py. Output is deterministic, so rerunning
+gives identical files. Standard library only.
+"""
+import math
+import os
+import struct
+import wave
+
+RATE = 22050
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Noise:
+    """A small linear congruential generator: white noise in -1..1, the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 2147483648.0 - 1.0
+
+
+def seconds(n):
+    return int(round(n * RATE))
+
+
+def envelope(i, total, attack=0.005, release=0.3):
+    """Linear attack, exponential-ish decay to exactly zero at the end (no click)."""
+    t = i / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    remaining = (total - i) / total
+    return a * (remaining ** (1.0 / max(release, 1e-3)) if remaining > 0 else 0.0)
+
+
+def square(phase):
+    return 1.0 if (phase % 1.0) < 0.5 else -1.0
+
+
+def click():
+    n = seconds(0.03)
+    return [0.6 * math.sin(2 * math.pi * 2000 * i / RATE) * envelope(i, n, 0.001, 0.25) for i in range(n)]
+
+
+def shoot():
+    n = seconds(0.15)
+    out, phase = [], 0.0
+    for i in range(n):
+        f = 900 * (200 / 900) ** (i / n)  # exponential sweep down
+        phase += f / RATE
+        out.append(0.35 * square(phase) * envelope(i, n, 0.002, 0.5))
+    return out
+
+
+def hit():
+    n = seconds(0.12)
+    noise, out, low = Noise(7), [], 0.0
+    for i in range(n):
+        low += 0.25 * (noise.next() - low)  # soften the noise
+        thump = math.sin(2 * math.pi * 150 * i / RATE)
+        out.append((0.5 * low + 0.5 * thump) * envelope(i, n, 0.001, 0.3))
+    return out
+
+
+def coin():
+    n = seconds(0.25)
+    split = seconds(0.07)
+    out, phase = [], 0.0
+    for i in range(n):
+        f = 988 if i < split else 1319
+        phase += f / RATE
+        out.append(0.3 * square(phase) * envelope(i, n, 0.002, 0.6))
+    return out
+
+
+def level_up():
+    notes = [523.25, 659.25, 783.99, 1046.5]
+    each = seconds(0.12)
+    last = seconds(0.24)
+    out = []
+    for k, f in enumerate(notes):
+        n = last if k == len(notes) - 1 else each
+        for i in range(n):
+            t = i / RATE
+            tone = 0.6 * math.sin(2 * math.pi * f * t) + 0.25 * math.sin(2 * math.pi * 2 * f * t)
+            out.append(0.5 * tone * envelope(i, n, 0.004, 0.7))
+    return out
+
+
+def explosion():
+    n = seconds(0.7)
+    noise, out, low = Noise(99), [], 0.0
+    for i in range(n):
+        cutoff = 0.02 + 0.3 * (1 - i / n) ** 3  # darkens as it fades
+        low += cutoff * (noise.next() - low)
+        rumble = 0.4 * math.sin(2 * math.pi * (60 - 25 * i / n) * i / RATE)
+        out.append(min(1.0, max(-1.0, 1.8 * low + rumble)) * envelope(i, n, 0.003, 0.35))
+    return out
+
+
+def music_loop():
+    """Two bars at 120 bpm (4 s) of bass and a plucked melody; every note ends at zero, so the
+    loop point does not click."""
+    beat = seconds(0.5)
+    total = 8 * beat
+    out = [0.0] * total
+    bass = [110.0, 110.0, 146.83, 146.83, 130.81, 130.81, 98.0, 98.0]  # A2 A2 D3 D3 C3 C3 G2 G2
+    melody = [440.0, 523.25, 659.25, 587.33, 523.25, 440.0, 392.0, 440.0,
+              587.33, 523.25, 440.0, 392.0, 440.0, 523.25, 493.88, 440.0]
+    for k, f in enumerate(bass):
+        start = k * beat
+        for i in range(beat):
+            t = i / RATE
+            tone = math.sin(2 * math.pi * f * t) + 0.3 * math.sin(2 * math.pi * 2 * f * t)
+            out[start + i] += 0.28 * tone * envelope(i, beat, 0.01, 0.8)
+    half = beat // 2
+    for k, f in enumerate(melody):
+        start = k * half
+        for i in range(half):
+            t = i / RATE
+            tone = 0.7 * math.sin(2 * math.pi * f * t) + 0.3 * square(f * t)
+            out[start + i] += 0.16 * tone * envelope(i, half, 0.003, 0.45)
+    return out
+
+
+def write(name, samples):
+    path = os.path.join(HERE, name + ".wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))) for s in samples))
+    return os.path.getsize(path)
+
+
+def main():
+    sounds = {
+        "click": click,
+        "shoot": shoot,
+        "hit": hit,
+        "coin": coin,
+        "level_up": level_up,
+        "explosion": explosion,
+        "music_loop": music_loop,
+    }
+    total = 0
+    for name, make in sounds.items():
+        size = write(name, make())
+        total += size
+        print(f"{name}.wav  {size} bytes")
+    print(f"total {total} bytes")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,112 @@
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/audio/audio.h"
+#include "platform/core/assets.h"
+#include "platform/core/debug.h"
+
+namespace platform {
+namespace {
+
+// SDL_AudioCVT converts a whole buffer in place and needs no audio device or subsystem, so clips
+// load the same headless. (SDL 2.26 loses the last resampler block of a flushed SDL_AudioStream.)
+bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<float>& out,
+                          std::string& error) {
+  SDL_AudioCVT cvt;
+  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioClip::kChannels,
+                                 AudioClip::kSampleRate);
+  if (needed < 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // Whole source frames only; a torn last frame would shift the channels.
+  const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+  if (frameBytes == 0) {
+    error = "no channels";
+    return false;
+  }
+  length -= length % frameBytes;
+  if (length == 0) return true;  // the caller reports the empty clip
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(buffer.data(), data, length);
+  cvt.buf = buffer.data();
+  cvt.len = static_cast<int>(length);
+  if (needed > 0 && SDL_ConvertAudio(&cvt) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const std::size_t bytes = needed > 0 ? static_cast<std::size_t>(cvt.len_cvt) : length;
+  const std::size_t samples = bytes / sizeof(float);
+  out.resize(samples - samples % AudioClip::kChannels);
+  std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+  return true;
+}
+
+std::mutex g_clipsMutex;
+
+// Failed names map to nullptr so that the error is logged once and the file is not read again.
+std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips() {
+  static auto* clips = new std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>();
+  return *clips;
+}
+
+}  // namespace
+
+AudioClip AudioClip::FromSamples(std::string name, std::vector<float> interleavedStereo) {
+  interleavedStereo.resize(interleavedStereo.size() - interleavedStereo.size() % kChannels);
+  AudioClip clip;
+  clip.name = std::move(name);
+  clip.length = static_cast<float>(static_cast<double>(interleavedStereo.size() / kChannels) / kSampleRate);
+  clip.samples = std::make_shared<const std::vector<float>>(std::move(interleavedStereo));
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string name) {
+  const std::string fileText = file.string();
+  SDL_RWops* rw = SDL_RWFromFile(fileText.c_str(), "rb");
+  if (!rw) {
+    Debug::LogError("AudioClip: cannot open sound file \"" + fileText + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioSpec spec;
+  std::memset(&spec, 0, sizeof spec);
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+    Debug::LogError("AudioClip: sound file \"" + fileText + "\" is not a readable WAV file: " + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<float> samples;
+  std::string error;
+  bool converted = ConvertToMixerFormat(spec, data, length, samples, error);
+  SDL_FreeWAV(data);
+  if (!converted) {
+    Debug::LogError("AudioClip: cannot convert sound file \"" + fileText + "\": " + error);
+    return nullptr;
+  }
+  if (samples.empty()) {
+    Debug::LogError("AudioClip: sound file \"" + fileText + "\" holds no samples");
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(FromSamples(std::move(name), std::move(samples)));
+}
+
+const AudioClip* AudioClip::Load(std::string_view name) {
+  std::lock_guard lock(g_clipsMutex);
+  auto& clips = Clips();
+  if (auto it = clips.find(name); it != clips.end()) return it->second.get();
+  if (name.empty() || name.find("..") != std::string_view::npos) {
+    Debug::LogError("AudioClip: invalid sound name \"" + std::string(name) + "\"");
+    return nullptr;
+  }
+  std::shared_ptr<const AudioClip> clip =
+      LoadFile(Assets::Path("assets/sounds/" + std::string(name) + ".wav"), std::string(name));
+  return clips.emplace(std::string(name), std::move(clip)).first->second.get();
+}
+
+}  // namespace platform
