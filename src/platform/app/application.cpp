@@ -1,6 +1,7 @@
 #include "platform/app/application.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/app/input.h"
@@ -20,15 +21,18 @@ struct Hook {
   std::function<void()> fn;
 };
 std::vector<Hook> g_hooks;
+// An immutable copy that RunHooks walks; rebuilt only when the hooks change, so a frame allocates
+// nothing and a hook may add or remove hooks while the copy is walked.
+std::shared_ptr<const std::vector<Hook>> g_snapshot;
 int g_nextHook = 1;
 bool g_quit = false;
 int g_exitCode = 0;
 double g_fixedAccumulator = 0;
 
 void RunHooks(Application::Phase phase) {
-  // A copy: a hook may add or remove hooks.
-  std::vector<Hook> hooks = g_hooks;
-  for (const Hook& h : hooks)
+  if (!g_snapshot) g_snapshot = std::make_shared<const std::vector<Hook>>(g_hooks);
+  std::shared_ptr<const std::vector<Hook>> hooks = g_snapshot;
+  for (const Hook& h : *hooks)
     if (h.phase == phase) h.fn();
 }
 
@@ -121,11 +125,13 @@ int Application::exitCode() { return g_exitCode; }
 
 int Application::AddPhaseHook(Phase phase, std::function<void()> hook) {
   g_hooks.push_back({g_nextHook, phase, std::move(hook)});
+  g_snapshot.reset();
   return g_nextHook++;
 }
 
 void Application::RemovePhaseHook(int token) {
   std::erase_if(g_hooks, [token](const Hook& h) { return h.token == token; });
+  g_snapshot.reset();
 }
 
 }  // namespace platform
