@@ -3,6 +3,7 @@
 // kept as bytes; each backend rasterises it at the size it is drawn (pixels per world unit × size)
 // and caches the result, so sprites stay sharp at any window size.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -39,12 +40,17 @@ class Sprite {
   // an error naming `name` if the size cannot be read.
   static std::shared_ptr<Sprite> FromBytes(std::string name, std::vector<std::byte> bytes, bool isSvg);
 
+  // Unique for the run, never reused: backends key their raster caches by it (not by address).
+  uint64_t uid() const { return uid_; }
+
  private:
+  static uint64_t NextUid();
   std::string name_;
   std::filesystem::path path_;
   bool isSvg_ = true;
   std::vector<std::byte> bytes_;
   Vector2 size_;
+  uint64_t uid_ = NextUid();
 };
 
 }  // namespace platform
