@@ -1,5 +1,6 @@
 #include "toolkit/cached_references.h"
 
+#include "platform/ui/rect_transform.h"
 #include "toolkit/velmo_utilities.h"
 
 namespace com::Velmo::Tools {
@@ -12,6 +13,11 @@ platform::Transform* CachedReferences::MyTransform() {
 platform::GameObject* CachedReferences::MyGameObject() {
   if (!_MyGameObject) _MyGameObject = gameObject();
   return _MyGameObject.Get();
+}
+
+platform::RectTransform* CachedReferences::MyRectTransform() {
+  if (!_MyRectTransform) _MyRectTransform = dynamic_cast<platform::RectTransform*>(transform());
+  return _MyRectTransform.Get();
 }
 
 platform::Routine CachedReferences::_DelayedSeconds(float seconds, Action action, bool unscaledTime) {

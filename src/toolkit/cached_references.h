@@ -11,7 +11,8 @@
 
 namespace platform {
 struct AudioClip;
-}
+class RectTransform;
+}  // namespace platform
 
 namespace com::Velmo::Tools {
 
@@ -22,6 +23,8 @@ class CachedReferences : public platform::Behaviour {
 
   platform::Transform* MyTransform();
   platform::GameObject* MyGameObject();
+  // The transform as a RectTransform (UI objects); nullptr for an object placed by a plain Transform.
+  platform::RectTransform* MyRectTransform();
 
   // Waits `seconds` of scaled game time (real time when `unscaledTime`), then runs `action` if
   // given. The routine belongs to this behaviour: deactivating or destroying the object, or
@@ -42,6 +45,7 @@ class CachedReferences : public platform::Behaviour {
  protected:
   platform::Ref<platform::Transform> _MyTransform;
   platform::Ref<platform::GameObject> _MyGameObject;
+  platform::Ref<platform::RectTransform> _MyRectTransform;
 
  private:
   static platform::Routine _DelayedSeconds(float seconds, Action action, bool unscaledTime);

@@ -5,6 +5,9 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 
 namespace com::Velmo::Tools {
 
@@ -130,6 +133,43 @@ std::string VelmoUtilities::GenerateRandomNameJson(const std::string& jsonText) 
     return GenerateRandomName();
   }
   return *usable[platform::Random::Range(0, static_cast<int>(usable.size()))];
+}
+
+namespace {
+// The shared checks of the canvas conversions; false (after logging) when the call cannot be done.
+bool CanConvert(const char* routine, platform::Camera* camera, platform::Canvas* canvas) {
+  if (!camera || !canvas) {
+    platform::Debug::LogError(std::string(routine) + ": no " + (camera ? "canvas" : "camera") + " given");
+    return false;
+  }
+  if (canvas->renderMode != platform::Canvas::RenderMode::ScreenSpaceOverlay) {
+    platform::Debug::LogError("not implemented for " +
+                              std::string(platform::Canvas::RenderModeName(canvas->renderMode)));
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+platform::Vector3 VelmoUtilities::WorldToCanvasSpace(platform::Vector3 worldPosition, platform::Camera* camera,
+                                                     platform::Canvas* canvas) {
+  if (!CanConvert("WorldToCanvasSpace", camera, canvas)) return platform::Vector3::zero();
+  platform::Vector3 viewport = camera->WorldToViewportPoint(worldPosition);
+  platform::Rect pixels = canvas->pixelRect();
+  return {viewport.x * pixels.width, viewport.y * pixels.height, 0};
+}
+
+platform::Vector3 VelmoUtilities::CanvasToWorldSpace(platform::Vector3 worldPositionOfCanvasObject,
+                                                     platform::Camera* camera, platform::Canvas* canvas) {
+  if (!CanConvert("CanvasToWorldSpace", camera, canvas)) return platform::Vector3::zero();
+  float w = static_cast<float>(camera->pixelWidth()), h = static_cast<float>(camera->pixelHeight());
+  if (w <= 0 || h <= 0) {
+    platform::Debug::LogError("CanvasToWorldSpace: the camera has no pixel area");
+    return platform::Vector3::zero();
+  }
+  platform::Vector3 viewport{worldPositionOfCanvasObject.x / w, worldPositionOfCanvasObject.y / h,
+                             -camera->transform()->position().z};
+  return camera->ViewportToWorldPoint(viewport);
 }
 
 }  // namespace com::Velmo::Tools

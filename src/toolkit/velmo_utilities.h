@@ -9,11 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/random.h"
 
 namespace platform {
 struct AudioClip;
-}
+class Camera;
+class Canvas;
+}  // namespace platform
 
 namespace com::Velmo::Tools {
 
@@ -55,6 +58,19 @@ class VelmoUtilities {
   // Every opening tag "<color=#...>" becomes "<color=" + newColorHex + ">" ("#" added if
   // missing); closing tags, named colours and other tags are left alone.
   static std::string ReplaceColorTag(std::string originalText, std::string_view newColorHex);
+
+  // A world position as a position on a screen-space overlay canvas: the camera's viewport point
+  // times the canvas's pixel size, z = 0 (screen pixels, which is where a UI object placed with
+  // Transform::SetPosition appears over that world point). Another kind of canvas, or a missing
+  // camera or canvas, logs "not implemented for <kind>" (or names what is missing) and gives
+  // Vector3 zero.
+  static platform::Vector3 WorldToCanvasSpace(platform::Vector3 worldPosition, platform::Camera* camera,
+                                              platform::Canvas* canvas);
+  // The inverse for a UI object's world position (screen pixels): divided by the camera's pixel
+  // size into viewport coordinates and projected back at the depth -camera z, so a camera at a
+  // negative z looking along +z gives a point on the plane z = 0. Same failures as above.
+  static platform::Vector3 CanvasToWorldSpace(platform::Vector3 worldPositionOfCanvasObject, platform::Camera* camera,
+                                              platform::Canvas* canvas);
 
   // Built-in player nicknames.
   static const std::array<std::string_view, 84> randomNames;

@@ -1,0 +1,18 @@
+#include "platform/ui/content_size_fitter.h"
+
+#include "platform/core/game_object.h"
+#include "platform/ui/layout_utility.h"
+#include "platform/ui/rect_transform.h"
+
+namespace platform {
+
+void ContentSizeFitter::SetLayout(int axis) {
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+  if (!rt || fit == FitMode::Unconstrained) return;
+  float size =
+      fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+}  // namespace platform
