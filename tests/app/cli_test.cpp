@@ -1,9 +1,14 @@
 // The wardkeep program as a child process: exit codes and what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "app/demo_scene.h"
 #include "support/test_world.h"
 
 namespace {
@@ -32,12 +37,80 @@ TEST(CliTest, BadArgumentsFailWithAMessage) {
   };
   const Case cases[] = {{{"--frames", "-3"}, "--frames"},
                         {{"--window", "3x"}, "WIDTHxHEIGHT"},
+                        {{"--window", "450x1000x"}, "WIDTHxHEIGHT"},
+                        {{"--window", "0x1000"}, "WIDTHxHEIGHT"},
+                        {{"--scene", "nowhere"}, "unknown scene 'nowhere'"},
+                        {{"--screenshot", "shot.png"}, "--frames"},
+                        {{"--screenshot", "shot.png", "--frames", "0"}, "--frames"},
+                        {{"--screenshot", "shot.png", "--frames", "3", "--headless"}, "--headless"},
                         {{"--no-such-flag"}, "no-such-flag"}};
   for (const Case& c : cases) {
     auto r = RunWardkeep(c.args);
     EXPECT_NE(r.exitCode, 0) << c.args[0];
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args[0] << ": " << r.output;
   }
+}
+
+TEST(CliTest, InputScriptErrorsNameTheFileAndTheLine) {
+  wktest::TempDir dir;
+  auto missing = RunWardkeep({"--headless", "--input-script", dir.File("absent.script")});
+  EXPECT_NE(missing.exitCode, 0);
+  EXPECT_NE(missing.output.find(dir.File("absent.script")), std::string::npos) << missing.output;
+
+  std::ofstream(dir.File("bad.script")) << "# two good lines, then a bad one\nat 0.1 press 10 10\nat 0.2 hover 10 10\n";
+  auto bad = RunWardkeep({"--headless", "--input-script", dir.File("bad.script")});
+  EXPECT_NE(bad.exitCode, 0);
+  EXPECT_NE(bad.output.find(dir.File("bad.script") + ":3: expected an action"), std::string::npos) << bad.output;
+  EXPECT_EQ(bad.output.find("Ran "), std::string::npos) << "a bad script must stop the run before it starts";
+}
+
+TEST(CliTest, HeadlessInputScriptRunsToItsLastEventAndClicksTheDemoButton) {
+  wktest::TempDir dir;
+  std::ofstream(dir.File("click.script"))
+      << "at 0.3 click " << wardkeep::demo::buttonCentre.x << " " << wardkeep::demo::buttonCentre.y << "\n";
+  auto r = RunWardkeep(
+      {"--headless", "--scene", "demo", "--data-dir", dir.path().string(), "--input-script", dir.File("click.script")});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  // The release comes 0.05 s after the press: 0.35 s is frame 32 (31.5 rounded up), plus one.
+  EXPECT_NE(r.output.find("Ran 33 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(wardkeep::demo::clickedLog), std::string::npos) << r.output;
+}
+
+TEST(CliTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
+  wktest::TempDir dir;
+  // Pinning the X11 video driver makes "no display" certain whatever else the machine offers.
+  auto r = wktest::RunChild("env",
+                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--frames",
+                             "9", "--data-dir", dir.path().string()},
+                            true);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Ran 9 frames"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2) << r.output;
+}
+
+TEST(CliTest, AScreenshotWithoutADisplayFailsInsteadOfRunningHeadless) {
+  wktest::TempDir dir;
+  auto r = wktest::RunChild("env",
+                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--frames",
+                             "3", "--screenshot", dir.File("shot.png"), "--data-dir", dir.path().string()},
+                            true);
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find(dir.File("shot.png")), std::string::npos) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("shot.png")));
+}
+
+TEST(CliTest, AScreenshotThatCannotBeSavedFailsNamingTheFile) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  wktest::TempDir dir;
+  std::ofstream(dir.File("taken")) << "a file where the folder should be";
+  const std::string shot = dir.File("taken") + "/shot.png";
+  // Display numbers from 150 keep clear of the screenshot tests' xvfb-run (from 99).
+  auto r = wktest::RunChild(
+      "xvfb-run",
+      {"-a", "-n", "150", WARDKEEP_EXE, "--frames", "2", "--screenshot", shot, "--data-dir", dir.File("data")}, true);
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("cannot save the screenshot " + shot), std::string::npos) << r.output;
 }
 
 }  // namespace
