@@ -1,0 +1,113 @@
+#pragma once
+// ContentDatabase: every authored record of the game, loaded from the JSON files under content/
+// and immutable afterwards (only the persisted flags, kept in the preference store, change). It
+// owns the records at stable addresses; the lists below hold plain pointers into it.
+//
+// Files (all optional but settings.json; kinds referred to by id text across files):
+//   enemies.json, towers.json, cards/*.json, powers.json, talents.json, items.json, chests.json,
+//   worlds/*.json (by file name order; each a world with its levels, waves and hunts),
+//   daily_rewards.json, offers.json, settings.json.
+// Loading reads every file, then resolves references by id text, collecting every mistake: a file
+// that is not JSON, a value of the wrong type, a missing field, an unknown field (a typo must not
+// pass silently), a reference to an id that does not exist (reported at the referring path with the
+// missing id). Each mistake names the file, the JSON path of the bad value and what was expected.
+// What loads is kept: a bad value leaves the field at its default, a dangling reference is dropped
+// from its list (a tower card without its tower is left out), and a record without a usable id is
+// left out (references to it are then reported as dangling).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/daily_offer_option_scriptable.h"
+#include "content/daily_reward_drop.h"
+#include "content/game_settings.h"
+
+struct EnemyData;
+struct TowerData;
+class LevelDataScriptable;
+class WorldDataScriptable;
+class SkillCardData;
+class TowerSkillCardData;
+class PassiveSkillCardData;
+struct ActivePowerData;
+struct TalentData;
+struct Item;
+struct ChestData;
+
+struct ContentError {
+  std::string file;     // relative to the content folder, e.g. "worlds/world1.json"
+  std::string path;     // JSON pointer of the bad value, e.g. "/levels/3/waves/0/count"; "" for the file
+  std::string message;  // what was expected, or what is missing
+  // "file: path: message" (path left out when empty).
+  std::string ToString() const;
+};
+
+class ContentDatabase {
+ public:
+  struct LoadResult {
+    std::unique_ptr<ContentDatabase> content;  // never null: what loaded, possibly nothing
+    std::vector<ContentError> errors;
+    bool ok() const { return errors.empty(); }
+    std::vector<std::string> ErrorMessages() const;
+  };
+
+  ContentDatabase();
+  ~ContentDatabase();
+  ContentDatabase(const ContentDatabase&) = delete;
+  ContentDatabase& operator=(const ContentDatabase&) = delete;
+
+  // Loads every kind from `dir`. Never throws; never logs (the caller decides).
+  static LoadResult Load(const std::filesystem::path& dir);
+
+  // The shipped content (platform::Assets::Path("content")), loaded on first use; each error is
+  // logged with Debug::LogError and the game carries on with what loaded.
+  static ContentDatabase& Instance();
+  // Replaces the process-wide content (tests, tools); null goes back to loading the shipped content
+  // on the next Instance().
+  static void SetInstance(std::unique_ptr<ContentDatabase> content);
+
+  std::vector<const WorldDataScriptable*> worlds;  // play order
+  std::vector<const LevelDataScriptable*> levels;  // every level, world battles and hunts, in file order
+  std::vector<const EnemyData*> enemies;
+  std::vector<const TowerData*> towers;
+  std::vector<const TowerSkillCardData*> towerCards;      // content order
+  std::vector<const PassiveSkillCardData*> passiveCards;  // content order
+  std::vector<const ActivePowerData*> powers;
+  std::vector<const TalentData*> talents;
+  std::vector<const TalentData*> smallTalents;  // the lines, in buying order; entries may repeat
+  std::vector<const TalentData*> bigTalents;
+  std::vector<const Item*> items;  // gear templates
+  std::vector<const ChestData*> chests;
+  std::vector<DailyRewardDrop> week1Drops;  // one per day, in order
+  ShopContent shop;
+  std::vector<const DailyOfferOptionScriptable*> offers;  // every authored offer
+  GameSettings settings;
+
+  // The owning side (defined in content_storage.h, used by the loader only).
+  struct Storage;
+
+  // Lookups by id text (null when none).
+  const WorldDataScriptable* FindWorld(std::string_view id) const;
+  const LevelDataScriptable* FindLevel(std::string_view id) const;
+  const EnemyData* FindEnemy(std::string_view id) const;
+  const TowerData* FindTower(std::string_view id) const;
+  const SkillCardData* FindCard(std::string_view id) const;
+  const TowerSkillCardData* FindTowerCard(std::string_view id) const;
+  const PassiveSkillCardData* FindPassiveCard(std::string_view id) const;
+  const TalentData* FindTalent(std::string_view id) const;
+  const ChestData* FindChest(std::string_view id) const;
+  const DailyOfferOptionScriptable* FindOffer(std::string_view id) const;
+  // By boosterName ("nuke", "meteorites", "soldiers", "shockwave").
+  const ActivePowerData* FindPower(std::string_view boosterName) const;
+  // A gear template by "Items/" + resourcesName, or by resourcesName alone.
+  const Item* FindItem(std::string_view name) const;
+
+ private:
+  friend class ContentLoader;
+  std::unique_ptr<Storage> storage_;
+};
+
+// The shipped content: ContentDatabase::Instance().
+ContentDatabase& Content();

@@ -1,0 +1,1018 @@
+#include "content/content_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "content/content_storage.h"
+#include "toolkit/unique_id.h"
+
+namespace {
+
+using json = nlohmann::json;
+using com::Velmo::Tools::UniqueID;
+namespace fs = std::filesystem;
+using Storage = ContentDatabase::Storage;
+
+// ---- enumerations by name ----
+
+template <class E>
+struct EnumNames {
+  const char* what;  // "a currency"
+  std::vector<std::pair<std::string_view, E>> names;
+};
+
+const EnumNames<CurrencyType> kCurrencyNames{"a currency",
+                                             {{"Gold", CurrencyType::Gold},
+                                              {"Gems", CurrencyType::Gems},
+                                              {"SilverKey", CurrencyType::SilverKey},
+                                              {"GoldenKey", CurrencyType::GoldenKey},
+                                              {"BossModeTicket", CurrencyType::BossModeTicket},
+                                              {"FortuneTicket", CurrencyType::FortuneTicket},
+                                              {"Energy", CurrencyType::Energy},
+                                              {"Experience", CurrencyType::Experience},
+                                              {"SkillPoints", CurrencyType::SkillPoints},
+                                              {"TalentPoints", CurrencyType::TalentPoints},
+                                              {"RewardedVideo", CurrencyType::RewardedVideo},
+                                              {"RealIAPCurrency", CurrencyType::RealIAPCurrency},
+                                              {"Lives", CurrencyType::Lives},
+                                              {"NukeTickets", CurrencyType::NukeTickets},
+                                              {"ReviveTickets", CurrencyType::ReviveTickets}}};
+
+const EnumNames<UnlockType> kUnlockNames{"an unlock type",
+                                         {{"Start", UnlockType::Start},
+                                          {"Progression", UnlockType::Progression},
+                                          {"Currency", UnlockType::Currency},
+                                          {"Hunt", UnlockType::Hunt},
+                                          {"BattlePass", UnlockType::BattlePass},
+                                          {"Achievement", UnlockType::Achievement},
+                                          {"IAP", UnlockType::IAP},
+                                          {"Special", UnlockType::Special}}};
+
+const EnumNames<Stat> kStatNames{"a stat",
+                                 {{"Damage", Stat::Damage},
+                                  {"CritChance", Stat::CritChance},
+                                  {"Cooldown", Stat::Cooldown},
+                                  {"Health", Stat::Health},
+                                  {"DamageReduction", Stat::DamageReduction},
+                                  {"Regeneration", Stat::Regeneration},
+                                  {"BulletSpeed", Stat::BulletSpeed},
+                                  {"EffectDuration", Stat::EffectDuration},
+                                  {"GoldGain", Stat::GoldGain},
+                                  {"Experience", Stat::Experience},
+                                  {"AreaOfEffect", Stat::AreaOfEffect}}};
+
+const EnumNames<TalentEffect> kTalentEffectNames{"a talent effect",
+                                                 {{"Health", TalentEffect::Health},
+                                                  {"DamagePercent", TalentEffect::DamagePercent},
+                                                  {"ArmorPercent", TalentEffect::ArmorPercent},
+                                                  {"PickupHeal", TalentEffect::PickupHeal},
+                                                  {"LevelupHeal", TalentEffect::LevelupHeal},
+                                                  {"StartCard", TalentEffect::StartCard},
+                                                  {"CastleSize", TalentEffect::CastleSize},
+                                                  {"CardReroll", TalentEffect::CardReroll},
+                                                  {"DeployArmy", TalentEffect::DeployArmy},
+                                                  {"Meteorites", TalentEffect::Meteorites}}};
+
+const EnumNames<ItemType> kItemTypeNames{"an item type",
+                                         {{"Weapon", ItemType::Weapon},
+                                          {"Amulet", ItemType::Amulet},
+                                          {"Gloves", ItemType::Gloves},
+                                          {"Helmet", ItemType::Helmet},
+                                          {"Chest", ItemType::Chest},
+                                          {"Boots", ItemType::Boots}}};
+
+const EnumNames<DailyRewardType> kDailyRewardNames{"a daily reward type",
+                                                   {{"item", DailyRewardType::item},
+                                                    {"currency", DailyRewardType::currency},
+                                                    {"towerExp", DailyRewardType::towerExp},
+                                                    {"chest", DailyRewardType::chest}}};
+
+const EnumNames<OfferType> kOfferTypeNames{"an offer type",
+                                           {{"item", OfferType::item},
+                                            {"currency", OfferType::currency},
+                                            {"towerExp", OfferType::towerExp},
+                                            {"chest", OfferType::chest}}};
+
+const EnumNames<TowerSkillCardData::FieldType> kFieldTypeNames{
+    "a field type", {{"Int", TowerSkillCardData::FieldType::Int}, {"Float", TowerSkillCardData::FieldType::Float}}};
+
+// ---- messages ----
+
+std::string Shown(const json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::string Found(const json& value) { return ", found " + Shown(value); }
+
+std::string NormalizedId(const std::string& text) {
+  if (auto bytes = UniqueID::TryParse(text)) return UniqueID::Format(*bytes);
+  return text;
+}
+
+std::string EscapeKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// ---- the loader ----
+
+class Loader;
+
+// One file being read: its name (relative to the content folder) for the messages.
+struct File {
+  Loader* loader;
+  std::string name;
+  void Error(const std::string& path, const std::string& message) const;
+};
+
+// Reads the fields of one JSON object, reporting each mistake at its path; fields it never asked
+// for are reported as unknown when it goes out of scope (typos must not pass silently).
+class Obj {
+ public:
+  Obj(const File& file, const json& j, std::string path, bool reportUnknown = true)
+      : file_(file), j_(j), path_(std::move(path)), reportUnknown_(reportUnknown) {
+    ok_ = j_.is_object();
+    if (!ok_) file_.Error(path_, "expected an object" + Found(j_));
+  }
+  ~Obj() {
+    if (!ok_ || !reportUnknown_) return;
+    for (auto it = j_.begin(); it != j_.end(); ++it) {
+      if (!used_.count(it.key())) file_.Error(Path(it.key()), "unknown field");
+    }
+  }
+  Obj(const Obj&) = delete;
+  Obj& operator=(const Obj&) = delete;
+
+  bool ok() const { return ok_; }
+  const std::string& path() const { return path_; }
+  std::string Path(std::string_view key) const { return path_ + "/" + EscapeKey(key); }
+  const File& file() const { return file_; }
+
+  // The field's value, or null when absent (reported when required).
+  const json* Field(std::string_view key, bool required, std::string_view expected) {
+    if (!ok_) return nullptr;
+    used_.insert(std::string(key));
+    auto it = j_.find(key);
+    if (it == j_.end()) {
+      if (required) file_.Error(Path(key), "missing; expected " + std::string(expected));
+      return nullptr;
+    }
+    return &*it;
+  }
+  void Ignore(std::string_view key) { used_.insert(std::string(key)); }
+
+  bool Int(std::string_view key, int& out, bool required = false, int min = INT_MIN) {
+    const json* v = Field(key, required, "an integer");
+    if (!v) return false;
+    return ReadInt(*v, Path(key), out, min);
+  }
+  bool Float(std::string_view key, float& out, bool required = false) {
+    const json* v = Field(key, required, "a number");
+    if (!v) return false;
+    return ReadFloat(*v, Path(key), out);
+  }
+  bool Bool(std::string_view key, bool& out, bool required = false) {
+    const json* v = Field(key, required, "true or false");
+    if (!v) return false;
+    if (!v->is_boolean()) {
+      file_.Error(Path(key), "expected true or false" + Found(*v));
+      return false;
+    }
+    out = v->get<bool>();
+    return true;
+  }
+  bool String(std::string_view key, std::string& out, bool required = false) {
+    const json* v = Field(key, required, "a text");
+    if (!v) return false;
+    if (!v->is_string()) {
+      file_.Error(Path(key), "expected a text" + Found(*v));
+      return false;
+    }
+    out = v->get<std::string>();
+    return true;
+  }
+  bool Sprite(std::string_view key, SpriteRef& out) { return String(key, out.name); }
+  bool Clip(std::string_view key, ClipRef& out) { return String(key, out.name); }
+  template <class E>
+  bool Enum(std::string_view key, E& out, const EnumNames<E>& names, bool required = false) {
+    const json* v = Field(key, required, names.what);
+    if (!v) return false;
+    return ReadEnum(*v, Path(key), out, names);
+  }
+  // The record's "id": a GUID text, required.
+  bool Id(UniqueID& out, std::string* text = nullptr) {
+    std::string s;
+    if (!String("id", s, true)) return false;
+    auto bytes = UniqueID::TryParse(s);
+    if (!bytes) {
+      file_.Error(Path("id"), "expected a GUID text (8-4-4-4-12 hex digits), found \"" + s + "\"");
+      return false;
+    }
+    out.uniqueID = UniqueID::Format(*bytes);
+    if (text) *text = out.uniqueID;
+    return true;
+  }
+  // Calls f(element, elementPath) for each element of the array field.
+  template <class F>
+  bool Array(std::string_view key, bool required, std::string_view elements, F f, size_t minCount = 0) {
+    std::string expected = "an array of " + std::string(elements);
+    const json* v = Field(key, required, expected);
+    if (!v) return false;
+    std::string path = Path(key);
+    if (!v->is_array()) {
+      file_.Error(path, "expected " + expected + Found(*v));
+      return false;
+    }
+    if (v->size() < minCount) {
+      file_.Error(path, "expected at least " + std::to_string(minCount) + " " + std::string(elements) + ", found " +
+                            std::to_string(v->size()));
+    }
+    for (size_t i = 0; i < v->size(); ++i) f((*v)[i], path + "/" + std::to_string(i), i);
+    return true;
+  }
+
+  bool ReadInt(const json& v, const std::string& path, int& out, int min = INT_MIN) const {
+    double d = 0;
+    if (v.is_number_integer() || v.is_number_unsigned()) {
+      d = v.get<double>();
+    } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
+      d = v.get<double>();
+    } else {
+      file_.Error(path, "expected an integer" + Found(v));
+      return false;
+    }
+    if (d < min || d > INT_MAX) {
+      file_.Error(path, "expected an integer of at least " + std::to_string(min) + Found(v));
+      return false;
+    }
+    out = static_cast<int>(d);
+    return true;
+  }
+  bool ReadFloat(const json& v, const std::string& path, float& out) const {
+    if (!v.is_number()) {
+      file_.Error(path, "expected a number" + Found(v));
+      return false;
+    }
+    out = v.get<float>();
+    return true;
+  }
+  template <class E>
+  bool ReadEnum(const json& v, const std::string& path, E& out, const EnumNames<E>& names) const {
+    if (v.is_string()) {
+      std::string s = v.get<std::string>();
+      for (const auto& [name, value] : names.names) {
+        if (name == s) {
+          out = value;
+          return true;
+        }
+      }
+    }
+    std::string list;
+    for (const auto& [name, value] : names.names) list += (list.empty() ? "" : ", ") + std::string(name);
+    file_.Error(path, "expected " + std::string(names.what) + " (one of " + list + ")" + Found(v));
+    return false;
+  }
+
+ private:
+  const File& file_;
+  const json& j_;
+  std::string path_;
+  bool reportUnknown_;
+  bool ok_ = false;
+  std::set<std::string> used_;
+};
+
+class Loader {
+ public:
+  Loader(const fs::path& dir, ContentDatabase& db, Storage& storage) : dir_(dir), db_(db), s_(storage) {}
+
+  std::vector<ContentError> errors;
+
+  void Error(const std::string& file, const std::string& path, const std::string& message) {
+    errors.push_back({file, path, message});
+  }
+
+  void Run() {
+    ReadFile("enemies.json", false, [&](const File& f, const json& j) { ReadEnemies(f, j); });
+    ReadFile("towers.json", false, [&](const File& f, const json& j) { ReadTowers(f, j); });
+    for (const std::string& name : FilesIn("cards")) {
+      ReadFile(name, false, [&](const File& f, const json& j) { ReadCards(f, j); });
+    }
+    ReadFile("talents.json", false, [&](const File& f, const json& j) { ReadTalents(f, j); });
+    ReadFile("powers.json", false, [&](const File& f, const json& j) { ReadPowers(f, j); });
+    ReadFile("items.json", false, [&](const File& f, const json& j) { ReadItems(f, j); });
+    ReadFile("chests.json", false, [&](const File& f, const json& j) { ReadChests(f, j); });
+    for (const std::string& name : FilesIn("worlds")) {
+      ReadFile(name, false, [&](const File& f, const json& j) { ReadWorld(f, j); });
+    }
+    ReadFile("daily_rewards.json", false, [&](const File& f, const json& j) { ReadDailyRewards(f, j); });
+    ReadFile("offers.json", false, [&](const File& f, const json& j) { ReadOffers(f, j); });
+    ReadFile("settings.json", true, [&](const File& f, const json& j) { ReadSettings(f, j); });
+    for (auto& resolve : resolves_) resolve();
+    Finish();
+  }
+
+ private:
+  // ---- files ----
+
+  // The .json files of a sub-folder, sorted with digit runs compared as numbers (world2 < world10).
+  std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::path path = dir_ / folder;
+    if (!fs::is_directory(path, ec)) return names;
+    for (const auto& entry : fs::directory_iterator(path, ec)) {
+      if (entry.path().extension() == ".json") names.push_back(folder + "/" + entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    return names;
+  }
+
+  static bool NaturalLess(const std::string& a, const std::string& b) {
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+      if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+        size_t i2 = i, j2 = j;
+        while (i2 < a.size() && std::isdigit(static_cast<unsigned char>(a[i2]))) ++i2;
+        while (j2 < b.size() && std::isdigit(static_cast<unsigned char>(b[j2]))) ++j2;
+        unsigned long long x = std::stoull(a.substr(i, i2 - i)), y = std::stoull(b.substr(j, j2 - j));
+        if (x != y) return x < y;
+        i = i2;
+        j = j2;
+      } else {
+        if (a[i] != b[j]) return a[i] < b[j];
+        ++i;
+        ++j;
+      }
+    }
+    return a.size() - i < b.size() - j;
+  }
+
+  template <class F>
+  void ReadFile(const std::string& name, bool required, F read) {
+    fs::path path = dir_ / name;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+      if (required) Error(name, "", "missing file");
+      return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+      Error(name, "", "cannot be read");
+      return;
+    }
+    json j;
+    try {
+      j = json::parse(text.str());
+    } catch (const json::parse_error& e) {
+      std::string what = e.what();
+      if (auto at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos) {
+        what = what.substr(at + 2);
+      }
+      Error(name, "", "not valid JSON: " + what);
+      return;
+    }
+    File file{this, name};
+    read(file, j);
+  }
+
+  // ---- registration and references ----
+
+  template <class T>
+  bool Register(const Obj& o, Storage::Index<T>& index, const std::string& key, T* record, const char* kind) {
+    auto [it, inserted] = index.emplace(key, record);
+    if (!inserted) {
+      o.file().Error(o.Path("id"), std::string("duplicate ") + kind + " id " + key + " (first defined in " +
+                                       where_[kind + key] + ")");
+      return false;
+    }
+    where_[kind + key] = o.file().name + ":" + o.path();
+    return true;
+  }
+
+  // Defers the lookup of an id text until every file is read; a missing id is reported at the
+  // referring path with the id it asked for.
+  template <class T>
+  void Ref(const File& file, const std::string& path, const json& value, Storage::Index<T>& index, const char* kind,
+           std::function<void(T*)> set, bool byId = true) {
+    if (!value.is_string()) {
+      file.Error(path,
+                 std::string("expected ") + kind + (byId ? " id (a GUID text)" : " name (a text)") + Found(value));
+      return;
+    }
+    std::string key = value.get<std::string>();
+    if (byId) key = NormalizedId(key);
+    constexpr std::string_view prefix = "Items/";
+    if (!byId && key.rfind(prefix, 0) == 0) key = key.substr(prefix.size());
+    std::string fileName = file.name;
+    resolves_.push_back([this, &index, fileName, path, key, kind, set = std::move(set), byId] {
+      auto it = index.find(key);
+      if (it == index.end()) {
+        Error(fileName, path, std::string("no ") + kind + (byId ? " with id " : " named ") + key);
+      } else {
+        set(it->second);
+      }
+    });
+  }
+  template <class T>
+  void RefField(Obj& o, std::string_view key, bool required, Storage::Index<T>& index, const char* kind,
+                std::function<void(T*)> set, bool byId = true) {
+    std::string expected = std::string(kind) + (byId ? " id" : " name");
+    if (const json* v = o.Field(key, required, expected))
+      Ref(o.file(), o.Path(key), *v, index, kind, std::move(set), byId);
+  }
+
+  // ---- kinds ----
+
+  void ReadEnemies(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("enemies", true, "enemies", [&](const json& e, const std::string& path, size_t) {
+      auto enemy = std::make_unique<EnemyData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(enemy->enemyID, &id);
+      o.String("enemyName", enemy->enemyName, true);
+      o.Sprite("sprite", enemy->sprite);
+      o.Sprite("projectileSprite", enemy->projectileSprite);
+      o.Clip("boomClip", enemy->boomClip);
+      o.Clip("deathClip", enemy->deathClip);
+      o.Bool("immobile", enemy->immobile);
+      o.Bool("ranged", enemy->ranged);
+      o.Bool("flying", enemy->flying);
+      o.Bool("isElite", enemy->isElite);
+      o.Bool("isBoss", enemy->isBoss);
+      o.Int("health", enemy->health, true, 1);
+      o.Float("damage", enemy->damage);
+      o.Float("attackCooldown", enemy->attackCooldown);
+      if (enemy->attackCooldown <= 0) {
+        f.Error(o.Path("attackCooldown"), "expected a number above 0");
+        enemy->attackCooldown = 1;
+      }
+      o.Float("speed", enemy->speed);
+      o.Float("range", enemy->range);
+      o.Float("minDistanceToCastle", enemy->minDistanceToCastle);
+      o.Float("decisionCooldown", enemy->decisionCooldown);
+      o.Bool("customizeMoveTime", enemy->customizeMoveTime);
+      o.Float("timeToMove", enemy->timeToMove);
+      o.Float("intervalBetweeenSteps", enemy->intervalBetweeenSteps);
+      o.Float("scale", enemy->scale);
+      o.Float("chanceOfExperience", enemy->chanceOfExperience);
+      o.Int("amountOfExperience", enemy->amountOfExperience, false, 0);
+      o.Float("chanceOfGold", enemy->chanceOfGold);
+      o.Int("amountOfGold", enemy->amountOfGold, false, 0);
+      o.Float("chanceOfHeal", enemy->chanceOfHeal);
+      o.Int("amountOfHeal", enemy->amountOfHeal, false, 0);
+      if (ok && Register(o, s_.enemyById, id, enemy.get(), "enemy")) db_.enemies.push_back(enemy.get());
+      s_.enemies.push_back(std::move(enemy));
+    });
+  }
+
+  // Numbers (and booleans as 0/1) go to `values`, texts to `texts`, keyed by their field path.
+  void Flatten(const File& f, const json& v, const std::string& jsonPath, const std::string& key,
+               TowerLevelData& level) {
+    if (v.is_number()) {
+      level.values[key] = v.get<float>();
+    } else if (v.is_boolean()) {
+      level.values[key] = v.get<bool>() ? 1.0f : 0.0f;
+    } else if (v.is_string()) {
+      level.texts[key] = v.get<std::string>();
+    } else if (v.is_object()) {
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        Flatten(f, it.value(), jsonPath + "/" + EscapeKey(it.key()), key.empty() ? it.key() : key + "/" + it.key(),
+                level);
+      }
+    } else if (v.is_array()) {
+      for (size_t i = 0; i < v.size(); ++i) {
+        Flatten(f, v[i], jsonPath + "/" + std::to_string(i), key + "/" + std::to_string(i), level);
+      }
+    } else {
+      f.Error(jsonPath, "expected a number, a text, true or false, an object or an array" + Found(v));
+    }
+  }
+
+  void ReadTowers(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("towers", true, "towers", [&](const json& e, const std::string& path, size_t) {
+      auto tower = std::make_unique<TowerData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(tower->towerID, &id);
+      o.String("towerName", tower->towerName, true);
+      o.String("towerType", tower->towerType);
+      o.Array(
+          "levels", true, "tower levels",
+          [&](const json& l, const std::string& levelPath, size_t) {
+            TowerLevelData level;
+            if (!l.is_object()) {
+              f.Error(levelPath, "expected an object" + Found(l));
+            } else {
+              for (auto it = l.begin(); it != l.end(); ++it) {
+                if (it.key() == "sprite") {
+                  if (it->is_string())
+                    level.sprite.name = it->get<std::string>();
+                  else
+                    f.Error(levelPath + "/sprite", "expected a text" + Found(*it));
+                } else {
+                  Flatten(f, it.value(), levelPath + "/" + EscapeKey(it.key()), it.key(), level);
+                }
+              }
+            }
+            tower->levels.push_back(std::move(level));
+          },
+          1);
+      if (ok && Register(o, s_.towerById, id, tower.get(), "tower")) db_.towers.push_back(tower.get());
+      s_.towers.push_back(std::move(tower));
+    });
+  }
+
+  void ReadCardBase(Obj& o, SkillCardData& card) {
+    o.String("skillName", card.skillName, true);
+    o.Enum("unlockType", card.unlockType, kUnlockNames);
+    o.Bool("foil", card.foil);
+    o.Int("unlockOnWorld", card.unlockOnWorld, false, 0);
+    o.Int("unlockOnBattle", card.unlockOnBattle, false, 0);
+    o.Int("unlockCost", card.unlockCost, false, 0);
+    o.Enum("unlockCurrencyType", card.unlockCurrencyType, kCurrencyNames);
+    o.String("unlockIAPID", card.unlockIAPID);
+    o.String("foilMaterial", card.foilMaterial);
+    o.String("lore", card.lore);
+    o.Array(
+        "levels", true, "card levels",
+        [&](const json& l, const std::string& path, size_t) {
+          SkillDataLevel level;
+          Obj lo(o.file(), l, path);
+          lo.String("description", level.description, true);
+          lo.Sprite("towerLevelImage", level.towerLevelImage);
+          card.levels.push_back(std::move(level));
+        },
+        1);
+  }
+
+  void ReadCards(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("towerCards", false, "tower cards", [&](const json& e, const std::string& path, size_t) {
+      auto card = std::make_unique<TowerSkillCardData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(card->skillID, &id);
+      ReadCardBase(o, *card);
+      if (o.ok() && card->levels.size() < 5) {
+        f.Error(o.Path("levels"), "expected 5 levels for a tower card (the draft offers levels 0 to 4), found " +
+                                      std::to_string(card->levels.size()));
+      }
+      TowerSkillCardData* raw = card.get();
+      RefField<TowerData>(o, "tower", true, s_.towerById, "tower", [raw](TowerData* t) { raw->towerPrefab = t; });
+      o.Sprite("towerIcon", card->towerIcon);
+      o.Array("displayStats", false, "display stats", [&](const json& st, const std::string& stPath, size_t) {
+        TowerSkillCardData::Stat stat;
+        Obj so(f, st, stPath);
+        so.String("label", stat.label, true);
+        so.String("address", stat.address, true);
+        so.Enum("fieldType", stat.fieldType, kFieldTypeNames);
+        so.String("suffix", stat.suffix);
+        so.Int("decimalPlaces", stat.decimalPlaces, false, 0);
+        raw->displayStats.push_back(std::move(stat));
+      });
+      if (ok && Register<SkillCardData>(o, s_.cardById, id, card.get(), "card")) db_.towerCards.push_back(raw);
+      s_.cards.push_back(std::move(card));
+    });
+    root.Array("passiveCards", false, "passive cards", [&](const json& e, const std::string& path, size_t) {
+      auto card = std::make_unique<PassiveSkillCardData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(card->skillID, &id);
+      ReadCardBase(o, *card);
+      o.Enum("statAffected", card->statAffected, kStatNames, true);
+      o.Array("levelStatIncreases", true, "numbers", [&](const json& v, const std::string& vPath, size_t) {
+        float value = 0;
+        o.ReadFloat(v, vPath, value);
+        card->levelStatIncreases.push_back(value);
+      });
+      if (o.ok() && o.Field("levelStatIncreases", false, "") && card->levelStatIncreases.size() < card->levels.size()) {
+        f.Error(o.Path("levelStatIncreases"), "expected one value per card level (" +
+                                                  std::to_string(card->levels.size()) + "), found " +
+                                                  std::to_string(card->levelStatIncreases.size()));
+      }
+      if (ok && Register<SkillCardData>(o, s_.cardById, id, card.get(), "card")) db_.passiveCards.push_back(card.get());
+      s_.cards.push_back(std::move(card));
+    });
+  }
+
+  void ReadTalents(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("talents", true, "talents", [&](const json& e, const std::string& path, size_t) {
+      auto talent = std::make_unique<TalentData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(talent->talentID, &id);
+      o.String("talentName", talent->talentName, true);
+      o.String("talentDescriptionOnFirstLevel", talent->talentDescriptionOnFirstLevel);
+      o.String("talentDescription", talent->talentDescription, true);
+      o.Sprite("talentImageUnlocked", talent->talentImageUnlocked);
+      o.Sprite("talentImageLocked", talent->talentImageLocked);
+      o.Enum("talentEffect", talent->talentEffect, kTalentEffectNames, true);
+      o.Float("valuePerLevel", talent->valuePerLevel, true);
+      if (ok && Register(o, s_.talentById, id, talent.get(), "talent")) db_.talents.push_back(talent.get());
+      s_.talents.push_back(std::move(talent));
+    });
+    for (auto [key, line] : {std::pair{"smallTalents", &smallLine_}, std::pair{"bigTalents", &bigLine_}}) {
+      root.Array(key, true, "talent ids", [&, line = line](const json& v, const std::string& path, size_t i) {
+        line->resize(std::max(line->size(), i + 1), nullptr);
+        Ref<TalentData>(f, path, v, s_.talentById, "talent", [line, i](TalentData* t) { (*line)[i] = t; });
+      });
+    }
+  }
+
+  void ReadPowers(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("powers", true, "powers", [&](const json& e, const std::string& path, size_t) {
+      auto power = std::make_unique<ActivePowerData>();
+      Obj o(f, e, path);
+      bool ok = o.String("boosterName", power->boosterName, true);
+      o.Bool("assignTalent", power->assignTalent);
+      o.Enum("talent", power->talent, kTalentEffectNames);
+      o.Float("cooldown", power->cooldown, true);
+      o.Bool("alwaysUnlocked", power->alwaysUnlocked);
+      o.Sprite("icon", power->icon);
+      if (const json* p = o.Field("parameters", false, "an object of numbers")) {
+        Obj po(f, *p, o.Path("parameters"), false);
+        if (po.ok()) {
+          for (auto it = p->begin(); it != p->end(); ++it) {
+            float value = 0;
+            if (po.ReadFloat(it.value(), po.Path(it.key()), value)) power->parameters[it.key()] = value;
+          }
+        }
+      }
+      if (ok) {
+        auto [it, inserted] = s_.powerByName.emplace(power->boosterName, power.get());
+        if (!inserted)
+          f.Error(o.Path("boosterName"), "duplicate power " + power->boosterName);
+        else
+          db_.powers.push_back(power.get());
+      }
+      s_.powers.push_back(std::move(power));
+    });
+  }
+
+  void ReadItems(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("items", true, "items", [&](const json& e, const std::string& path, size_t) {
+      auto item = std::make_unique<Item>();
+      ItemData& d = item->data;
+      Obj o(f, e, path);
+      bool ok = o.String("resourcesName", d.resourcesName, true);
+      o.String("itemName", d.itemName, true);
+      o.String("resourceUpgradeName", d.resourceUpgradeName);
+      o.Enum("itemType", d.itemType, kItemTypeNames, true);
+      o.Sprite("icon", d.icon);
+      o.Int("rarity", d.rarity, false, 0);
+      o.Int("damage", d.damage);
+      o.Int("health", d.health);
+      o.String("description", d.description);
+      if (ok) {
+        auto [it, inserted] = s_.itemByName.emplace(d.resourcesName, item.get());
+        if (!inserted)
+          f.Error(o.Path("resourcesName"), "duplicate item " + d.resourcesName);
+        else
+          db_.items.push_back(item.get());
+      }
+      s_.items.push_back(std::move(item));
+    });
+  }
+
+  void ReadChests(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("chests", true, "chests", [&](const json& e, const std::string& path, size_t) {
+      auto chest = std::make_unique<ChestData>();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(chest->chestID, &id);
+      o.String("chestName", chest->chestName, true);
+      o.Sprite("chestSprite", chest->chestSprite);
+      o.Bool("towersExp", chest->towersExp);
+      o.Int("rewardAmount", chest->rewardAmount, true, 0);
+      o.Int("maxDifferentTowers", chest->maxDifferentTowers, false, 1);
+      ChestData* raw = chest.get();
+      o.Array("possibleRewards", false, "item names", [&](const json& v, const std::string& vPath, size_t i) {
+        raw->possibleRewards.resize(std::max(raw->possibleRewards.size(), i + 1), nullptr);
+        Ref<Item>(
+            f, vPath, v, s_.itemByName, "item", [raw, i](Item* item) { raw->possibleRewards[i] = item; }, false);
+      });
+      if (o.ok() && !chest->towersExp && chest->possibleRewards.empty()) {
+        f.Error(o.Path("possibleRewards"), "missing; expected an array of item names for a gear chest");
+      }
+      if (ok && Register(o, s_.chestById, id, chest.get(), "chest")) db_.chests.push_back(raw);
+      s_.chests.push_back(std::move(chest));
+    });
+  }
+
+  // A level object: its fields, waves and the enemies they refer to. Null when it has no usable id.
+  LevelDataScriptable* ReadLevel(const File& f, const json& e, const std::string& path,
+                                 const std::string& fallbackName) {
+    auto level = std::make_unique<LevelDataScriptable>();
+    Obj o(f, e, path);
+    std::string id;
+    bool ok = o.Id(level->levelID, &id);
+    if (!o.String("levelName", level->levelName)) level->levelName = fallbackName;
+    o.Bool("difficultBattle", level->difficultBattle);
+    o.Float("minWaveDifficultyMultiplier", level->minWaveDifficultyMultiplier);
+    o.Float("maxWaveDifficultyMultiplier", level->maxWaveDifficultyMultiplier);
+    o.Bool("setDifficultyManually", level->setDifficultyManually);
+    o.Float("difficultyMultiplier", level->difficultyMultiplier);
+    // Waves are matched by address: size the list once, before any reference points into it.
+    if (const json* waves = o.Field("waves", false, ""); waves && waves->is_array()) level->waves.resize(waves->size());
+    LevelDataScriptable* raw = level.get();
+    o.Array(
+        "waves", true, "waves",
+        [&](const json& w, const std::string& wavePath, size_t i) { ReadWave(f, w, wavePath, raw->waves[i]); }, 1);
+    // Kept alive either way: references read above may still point into it.
+    s_.levels.push_back(std::move(level));
+    if (!ok || !Register(o, s_.levelById, id, raw, "level")) return nullptr;
+    db_.levels.push_back(raw);
+    return raw;
+  }
+
+  void ReadWave(const File& f, const json& w, const std::string& path, Wave& wave) {
+    Obj o(f, w, path);
+    o.Int("count", wave.count, true, 0);
+    if (const json* g = o.Field("groupSize", false, "[smallest, largest]")) {
+      std::string gPath = o.Path("groupSize");
+      int x = 0, y = 0;
+      if (!g->is_array() || g->size() != 2) {
+        f.Error(gPath, "expected [smallest, largest] group size" + Found(*g));
+      } else if (o.ReadInt((*g)[0], gPath + "/0", x, 0) && o.ReadInt((*g)[1], gPath + "/1", y, 0)) {
+        if (x > y)
+          f.Error(gPath, "expected the smallest group first, found " + Shown(*g));
+        else
+          wave.groupSize = {x, y};
+      }
+    }
+    o.Array(
+        "enemies", true, "enemy ids",
+        [&](const json& v, const std::string& ePath, size_t i) {
+          wave.enemies.resize(std::max(wave.enemies.size(), i + 1), nullptr);
+          Wave* target = &wave;
+          Ref<EnemyData>(f, ePath, v, s_.enemyById, "enemy", [target, i](EnemyData* e) { target->enemies[i] = e; });
+        },
+        1);
+    o.Float("duration", wave.duration, true);
+    o.Bool("setDifficultyManually", wave.setDifficultyManually);
+    o.Float("difficultyMultiplier", wave.difficultyMultiplier);
+    o.Bool("setExpMultiplier", wave.setExpMultiplier);
+    o.Float("expMultiplier", wave.expMultiplier);
+  }
+
+  void ReadWorld(const File& f, const json& j) {
+    auto world = std::make_unique<WorldDataScriptable>();
+    Obj o(f, j, "");
+    std::string id;
+    bool ok = o.Id(world->worldID, &id);
+    o.String("worldName", world->worldName, true);
+    o.Array("worldBackgrounds", false, "sprite names", [&](const json& v, const std::string& path, size_t) {
+      if (v.is_string())
+        world->worldBackgrounds.push_back({v.get<std::string>()});
+      else
+        f.Error(path, "expected a sprite name (a text)" + Found(v));
+    });
+    o.Array("worldMusic", false, "clip names", [&](const json& v, const std::string& path, size_t) {
+      if (v.is_string())
+        world->worldMusic.push_back({v.get<std::string>()});
+      else
+        f.Error(path, "expected a clip name (a text)" + Found(v));
+    });
+    o.Sprite("worldIsland", world->worldIsland);
+    o.Float("minDiffMultiplier", world->minDiffMultiplier);
+    o.Float("maxDiffMultiplier", world->maxDiffMultiplier);
+    o.Array(
+        "levels", true, "levels",
+        [&](const json& l, const std::string& path, size_t i) {
+          std::string name = world->worldName + " - " + std::to_string(i + 1);
+          if (LevelDataScriptable* level = ReadLevel(f, l, path, name)) world->levels.push_back(level);
+        },
+        1);
+    if (const json* hunts = o.Field("hunts", false, ""); hunts && hunts->is_array())
+      world->hunts.reserve(hunts->size());
+    o.Array("hunts", false, "hunts", [&](const json& h, const std::string& path, size_t) {
+      Hunt hunt;
+      Obj ho(f, h, path);
+      ho.String("bossName", hunt.bossName, true);
+      ho.Sprite("bossIcon", hunt.bossIcon);
+      ho.Array("enemyIcons", false, "sprite names", [&](const json& v, const std::string& vPath, size_t) {
+        if (v.is_string())
+          hunt.enemyIcons.push_back({v.get<std::string>()});
+        else
+          f.Error(vPath, "expected a sprite name (a text)" + Found(v));
+      });
+      ho.String("bossDescription", hunt.bossDescription);
+      ho.Int("bossAdmissionFee", hunt.bossAdmissionFee, false, 0);
+      ho.Enum("admissionCurrency", hunt.admissionCurrency, kCurrencyNames);
+      ho.Int("gemsReward", hunt.gemsReward, false, 0);
+      ho.Clip("music", hunt.music);
+      if (const json* l = ho.Field("huntLevelData", true, "a level object")) {
+        hunt.huntLevelData = ReadLevel(f, *l, ho.Path("huntLevelData"), "Hunt: " + hunt.bossName);
+      }
+      // A hunt is identified by its level: without one it cannot be played or persisted.
+      if (hunt.huntLevelData) world->hunts.push_back(std::move(hunt));
+    });
+    if (ok && Register(o, s_.worldById, id, world.get(), "world")) db_.worlds.push_back(world.get());
+    s_.worlds.push_back(std::move(world));
+  }
+
+  // A reward or offer's payload: item, tower card, chest, as its type needs.
+  void ReadDailyRewards(const File& f, const json& j) {
+    Obj root(f, j, "");
+    if (const json* drops = root.Field("week1Drops", false, ""); drops && drops->is_array()) {
+      db_.week1Drops.resize(drops->size());
+    }
+    root.Array(
+        "week1Drops", true, "daily rewards",
+        [&](const json& e, const std::string& path, size_t i) {
+          DailyRewardDrop& drop = db_.week1Drops[i];
+          DailyRewardDrop* raw = &drop;
+          Obj o(f, e, path);
+          o.Enum("rewardType", drop.rewardType, kDailyRewardNames, true);
+          o.Int("rewardAmount", drop.rewardAmount, drop.rewardType != DailyRewardType::item, 0);
+          o.String("itemNameResources", drop.itemNameResources);
+          o.Enum("currencyType", drop.currencyType, kCurrencyNames, drop.rewardType == DailyRewardType::currency);
+          RefField<Item>(
+              o, "item", drop.rewardType == DailyRewardType::item, s_.itemByName, "item",
+              [raw](Item* it) { raw->item = it; }, false);
+          RefField<SkillCardData>(o, "towerSkillCardData", drop.rewardType == DailyRewardType::towerExp, s_.cardById,
+                                  "tower card",
+                                  TowerCardSetter(f, o.Path("towerSkillCardData"), &raw->towerSkillCardData));
+          RefField<ChestData>(o, "chestPrefab", drop.rewardType == DailyRewardType::chest, s_.chestById, "chest",
+                              [raw](ChestData* c) { raw->chestPrefab = c; });
+        },
+        1);
+  }
+
+  std::function<void(SkillCardData*)> TowerCardSetter(const File& f, std::string path,
+                                                      const TowerSkillCardData** target) {
+    std::string fileName = f.name;
+    return [this, fileName, path, target](SkillCardData* card) {
+      if (auto* tower = dynamic_cast<TowerSkillCardData*>(card))
+        *target = tower;
+      else
+        Error(fileName, path, "expected a tower card, found the passive card " + card->skillID.ToString());
+    };
+  }
+
+  std::vector<BuyOption> ReadBuyOptions(Obj& o) {
+    std::vector<BuyOption> options;
+    o.Array(
+        "buyOptions", true, "price steps",
+        [&](const json& e, const std::string& path, size_t) {
+          BuyOption option;
+          Obj bo(o.file(), e, path);
+          bo.Enum("currencyType", option.currencyType, kCurrencyNames, true);
+          bo.Int("amount", option.amount, option.currencyType != CurrencyType::RewardedVideo, 0);
+          bo.Bool("showsExistencies", option.showsExistencies);
+          bo.Bool("showsNotification", option.showsNotification);
+          bo.String("rvPlacementName", option.rvPlacementName, option.currencyType == CurrencyType::RewardedVideo);
+          bo.Bool("overrideAmountGiven", option.overrideAmountGiven);
+          bo.Int("amountGiven", option.amountGiven, false, 0);
+          options.push_back(std::move(option));
+        },
+        1);
+    return options;
+  }
+
+  void ReadOffers(const File& f, const json& j) {
+    Obj root(f, j, "");
+    root.Array("offers", true, "offers", [&](const json& e, const std::string& path, size_t) {
+      auto offer = std::make_unique<DailyOfferOptionScriptable>();
+      DailyOfferOptionScriptable* raw = offer.get();
+      Obj o(f, e, path);
+      std::string id;
+      bool ok = o.Id(offer->offerID, &id);
+      o.String("offerName", offer->offerName);
+      o.Enum("offerType", offer->offerType, kOfferTypeNames, true);
+      o.String("itemNameResources", offer->itemNameResources);
+      o.Int("amount", offer->amount, offer->offerType == OfferType::currency || offer->offerType == OfferType::towerExp,
+            0);
+      o.Enum("currencyGiven", offer->currencyGiven, kCurrencyNames, offer->offerType == OfferType::currency);
+      RefField<Item>(
+          o, "item", offer->offerType == OfferType::item, s_.itemByName, "item", [raw](Item* it) { raw->item = it; },
+          false);
+      RefField<SkillCardData>(o, "towerSkillCardData", offer->offerType == OfferType::towerExp, s_.cardById,
+                              "tower card", TowerCardSetter(f, o.Path("towerSkillCardData"), &raw->towerSkillCardData));
+      RefField<ChestData>(o, "chestPrefab", offer->offerType == OfferType::chest, s_.chestById, "chest",
+                          [raw](ChestData* c) { raw->chestPrefab = c; });
+      offer->buyOptions = ReadBuyOptions(o);
+      if (ok && Register(o, s_.offerById, id, raw, "offer")) db_.offers.push_back(raw);
+      s_.offers.push_back(std::move(offer));
+    });
+    ShopContent& shop = db_.shop;
+    const std::pair<const char*, const DailyOfferOptionScriptable**> fixed[] = {
+        {"freeGemsDailyOffer", &shop.freeGemsDailyOffer},
+        {"freeGoldDailyOffer", &shop.freeGoldDailyOffer},
+        {"freeChestDailyOffer", &shop.freeChestDailyOffer}};
+    for (auto [key, target] : fixed) {
+      RefField<DailyOfferOptionScriptable>(root, key, true, s_.offerById, "offer",
+                                           [target = target](DailyOfferOptionScriptable* o) { *target = o; });
+    }
+    root.Array(
+        "dailyOffers", true, "offer ids",
+        [&](const json& v, const std::string& path, size_t i) {
+          shop.offers.resize(std::max(shop.offers.size(), i + 1), nullptr);
+          Ref<DailyOfferOptionScriptable>(f, path, v, s_.offerById, "offer",
+                                          [&shop, i](DailyOfferOptionScriptable* o) { shop.offers[i] = o; });
+        },
+        1);
+    root.Int("dailyOfferSlots", shop.dailyOfferSlots, false, 3);
+    if (const json* c = root.Field("chestOffers", false, ""); c && c->is_array()) shop.chestOffers.resize(c->size());
+    root.Array("chestOffers", false, "chest offers", [&](const json& e, const std::string& path, size_t i) {
+      ChestOfferData* offer = &shop.chestOffers[i];
+      Obj o(f, e, path);
+      RefField<ChestData>(o, "chest", true, s_.chestById, "chest", [offer](ChestData* c) { offer->chest = c; });
+      offer->buyOptions = ReadBuyOptions(o);
+    });
+    root.Array("currencyOffers", false, "currency offers", [&](const json& e, const std::string& path, size_t) {
+      CurrencyOfferData offer;
+      Obj o(f, e, path);
+      o.Enum("costCurrency", offer.costCurrency, kCurrencyNames, true);
+      o.Int("costAmount", offer.costAmount, true, 0);
+      o.Enum("receivedCurrency", offer.receivedCurrency, kCurrencyNames, true);
+      o.Int("receivedAmount", offer.receivedAmount, true, 0);
+      shop.currencyOffers.push_back(offer);
+    });
+  }
+
+  void ReadSettings(const File& f, const json& j) {
+    GameSettings& s = db_.settings;
+    Obj o(f, j, "");
+    o.Int("maxLives", s.maxLives, false, 1);
+    o.Int("lifeRegenSeconds", s.lifeRegenSeconds, false, 1);
+    o.Int("startingGold", s.startingGold, false, 0);
+    o.Int("startingGems", s.startingGems, false, 0);
+    o.Float("castleHealth", s.castleHealth);
+    o.Float("castleAttackRange", s.castleAttackRange);
+    o.Int("firstReviveCost", s.firstReviveCost, false, 0);
+    o.Int("targetFrameRate", s.targetFrameRate, false, 1);
+    o.Int("battleChestEvery", s.battleChestEvery, false, 1);
+    RefField<ChestData>(o, "battleChest", false, s_.chestById, "chest", [&s](ChestData* c) { s.battleChest = c; });
+    o.Sprite("chestIcon", s.chestIcon);
+    o.Sprite("gemsIcon", s.gemsIcon);
+  }
+
+  // After resolution: lists hold no nulls, and a tower card whose tower is missing is left out.
+  void Finish() {
+    auto dropNulls = [](auto& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); };
+    for (auto& level : s_.levels) {
+      for (Wave& wave : level->waves) dropNulls(wave.enemies);
+    }
+    for (auto& chest : s_.chests) dropNulls(chest->possibleRewards);
+    smallLine_.erase(std::remove(smallLine_.begin(), smallLine_.end(), nullptr), smallLine_.end());
+    bigLine_.erase(std::remove(bigLine_.begin(), bigLine_.end(), nullptr), bigLine_.end());
+    db_.smallTalents.assign(smallLine_.begin(), smallLine_.end());
+    db_.bigTalents.assign(bigLine_.begin(), bigLine_.end());
+    dropNulls(db_.shop.offers);
+    std::erase_if(db_.towerCards, [](const TowerSkillCardData* c) { return c->towerPrefab == nullptr; });
+  }
+
+  fs::path dir_;
+  ContentDatabase& db_;
+  Storage& s_;
+  std::vector<std::function<void()>> resolves_;
+  std::unordered_map<std::string, std::string> where_;
+  std::vector<TalentData*> smallLine_, bigLine_;
+};
+
+void File::Error(const std::string& path, const std::string& message) const { loader->Error(name, path, message); }
+
+}  // namespace
+
+ContentDatabase::LoadResult ContentLoader::Load(const std::filesystem::path& dir) {
+  ContentDatabase::LoadResult result;
+  result.content = std::make_unique<ContentDatabase>();
+  Loader loader(dir, *result.content, *result.content->storage_);
+  loader.Run();
+  result.errors = std::move(loader.errors);
+  return result;
+}

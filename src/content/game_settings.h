@@ -1,0 +1,20 @@
+#pragma once
+// GameSettings: the game-wide tuning numbers (content/settings.json).
+#include "content/asset_ref.h"
+
+struct ChestData;
+
+struct GameSettings {
+  int maxLives = 5;
+  int lifeRegenSeconds = 1800;  // one life back every 30 minutes
+  int startingGold = 0;
+  int startingGems = 0;
+  float castleHealth = 1000;
+  float castleAttackRange = 10;
+  int firstReviveCost = 50;  // gems; doubles each time
+  int targetFrameRate = 90;
+  int battleChestEvery = 5;  // the milestone chest: one claim per this many battles completed
+  const ChestData* battleChest = nullptr;
+  SpriteRef chestIcon;  // best-reward pictures of the menu map
+  SpriteRef gemsIcon;
+};

@@ -1,0 +1,297 @@
+#include "content/content_database.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "content/active_power_data.h"
+#include "content/chest_data.h"
+#include "content/enemy_data.h"
+#include "content/item_data.h"
+#include "content/level_data_scriptable.h"
+#include "content/passive_skill_card_data.h"
+#include "content/talent_data.h"
+#include "content/tower_data.h"
+#include "content/tower_skill_card_data.h"
+#include "content/world_data_scriptable.h"
+#include "platform/core/assets.h"
+#include "progression/level_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+const std::string kEnemy = "6f1c2a9e-3b4d-4e5f-8a7b-1c2d3e4f5a6b";
+const std::string kWorld = "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+const std::string kLevel = "11111111-2222-4333-8444-555555555555";
+const std::string kTower = "aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee";
+const std::string kMissing = "deadbeef-dead-4bee-8fee-deadbeefdead";
+
+std::string WaveJson(const std::string& fields) {
+  return R"({"count": 3, "groupSize": [1, 2], "enemies": [")" + kEnemy + R"("], "duration": 20)" + fields + "}";
+}
+std::string WorldJson(const std::string& wave0, const std::string& wave1 = WaveJson("")) {
+  return R"({"id": ")" + kWorld + R"(", "worldName": "Vale", "levels": [{"id": ")" + kLevel + R"(", "waves": [)" +
+         wave0 + ", " + wave1 + "]}]}";
+}
+std::string TowerCardJson(const std::string& towerId) {
+  std::string levels;
+  for (int i = 0; i < 5; ++i) levels += std::string(i ? "," : "") + R"({"description": "level"})";
+  return R"({"towerCards": [{"id": "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb", "skillName": "Archer", "tower": ")" +
+         towerId + R"(", "levels": [)" + levels + "]}]}";
+}
+
+// The smallest content that loads without a mistake.
+Files Minimal() {
+  return {
+      {"settings.json", "{}"},
+      {"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30}]})"},
+      {"towers.json", R"({"towers": [{"id": ")" + kTower + R"(", "towerName": "Archer", "levels": [{"range": 9,
+          "projectileData": {"damage": 12}, "sprite": "towers/archer_1"}]}]})"},
+      {"cards/towers.json", TowerCardJson(kTower)},
+      {"worlds/world1.json", WorldJson(WaveJson(""))},
+  };
+}
+
+void Write(const fs::path& dir, const Files& files) {
+  for (const auto& [name, text] : files) {
+    fs::path path = dir / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+}
+
+ContentDatabase::LoadResult LoadFiles(const Files& files) {
+  wktest::TempDir dir;
+  Write(dir.path(), files);
+  return ContentDatabase::Load(dir.path());
+}
+
+std::string AllErrors(const ContentDatabase::LoadResult& result) {
+  std::string out;
+  for (const std::string& m : result.ErrorMessages()) out += "\n  " + m;
+  return out.empty() ? " (none)" : out;
+}
+
+TEST(ContentDatabase, MinimalContentLoadsAndResolvesReferences) {
+  auto result = LoadFiles(Minimal());
+  ASSERT_TRUE(result.ok()) << AllErrors(result);
+  const ContentDatabase& db = *result.content;
+  ASSERT_EQ(db.worlds.size(), 1u);
+  ASSERT_EQ(db.worlds[0]->levels.size(), 1u);
+  const LevelDataScriptable* level = db.worlds[0]->levels[0];
+  EXPECT_EQ(level, db.FindLevel(kLevel));
+  EXPECT_EQ(level, db.FindLevel("{11111111-2222-4333-8444-555555555555}"));
+  EXPECT_EQ(level->levelName, "Vale - 1");
+  ASSERT_EQ(level->waves.size(), 2u);
+  EXPECT_EQ(level->waves[0].enemies, (std::vector<const EnemyData*>{db.FindEnemy(kEnemy)}));
+  EXPECT_EQ(level->waves[0].groupSize, (Wave::GroupSize{1, 2}));
+  const TowerSkillCardData* card = db.towerCards.at(0);
+  EXPECT_EQ(card->towerPrefab, db.FindTower(kTower));
+  EXPECT_EQ(card->towerPrefab->levels[0].GetValue("projectileData/damage"), 12.0f);
+  EXPECT_EQ(card->towerPrefab->levels[0].sprite.name, "towers/archer_1");
+  EXPECT_EQ(db.FindCard(card->skillID.ToString()), card);
+}
+
+struct MistakeCase {
+  const char* what;
+  Files changes;
+  std::string file;
+  std::string path;
+  std::string message;
+};
+
+TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
+  const MistakeCase cases[] = {
+      {"not JSON", {{"enemies.json", R"({"enemies": [)"}}, "enemies.json", "", "not valid JSON: "},
+      {"wrong type",
+       {{"worlds/world1.json",
+         WorldJson(WaveJson(""), R"({"count": "ten", "enemies": [")" + kEnemy + R"("], "duration": 20})")}},
+       "worlds/world1.json",
+       "/levels/0/waves/1/count",
+       "expected an integer, found \"ten\""},
+      {"missing field",
+       {{"worlds/world1.json", WorldJson(R"({"count": 3, "enemies": [")" + kEnemy + R"("]})")}},
+       "worlds/world1.json",
+       "/levels/0/waves/0/duration",
+       "missing; expected a number"},
+      {"dangling id",
+       {{"worlds/world1.json", WorldJson(R"({"count": 3, "enemies": [")" + kMissing + R"("], "duration": 20})")}},
+       "worlds/world1.json",
+       "/levels/0/waves/0/enemies/0",
+       "no enemy with id " + kMissing},
+      {"dangling tower of a card",
+       {{"cards/towers.json", TowerCardJson(kMissing)}},
+       "cards/towers.json",
+       "/towerCards/0/tower",
+       "no tower with id " + kMissing},
+      {"unknown field",
+       {{"worlds/world1.json", WorldJson(WaveJson(R"(, "durattion": 20)"))}},
+       "worlds/world1.json",
+       "/levels/0/waves/0/durattion",
+       "unknown field"},
+      {"bad group size",
+       {{"worlds/world1.json",
+         WorldJson(R"({"count": 3, "groupSize": [3, 1], "enemies": [")" + kEnemy + R"("], "duration": 20})")}},
+       "worlds/world1.json",
+       "/levels/0/waves/0/groupSize",
+       "expected the smallest group first"},
+      {"bad enumeration",
+       {{"settings.json", "{}"},
+        {"items.json", R"({"items": [{"resourcesName": "Sword", "itemName": "Sword", "itemType": "Sword"}]})"}},
+       "items.json",
+       "/items/0/itemType",
+       "expected an item type (one of Weapon, Amulet"},
+      {"not a GUID",
+       {{"enemies.json", R"({"enemies": [{"id": "goblin", "enemyName": "Goblin", "health": 3}]})"}},
+       "enemies.json",
+       "/enemies/0/id",
+       "expected a GUID text"},
+      {"duplicate id",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "A", "health": 3},
+                                         {"id": ")" +
+                             kEnemy + R"(", "enemyName": "B", "health": 3}]})"}},
+       "enemies.json",
+       "/enemies/1/id",
+       "duplicate enemy id " + kEnemy + " (first defined in enemies.json:/enemies/0)"},
+      {"top level not an object", {{"towers.json", "[]"}}, "towers.json", "", "expected an object, found []"},
+  };
+  for (const MistakeCase& c : cases) {
+    Files files = Minimal();
+    for (const auto& [name, text] : c.changes) files[name] = text;
+    auto result = LoadFiles(files);
+    bool found = false;
+    for (const ContentError& e : result.errors) {
+      if (e.file == c.file && e.path == c.path && e.message.find(c.message) != std::string::npos) found = true;
+    }
+    EXPECT_TRUE(found) << c.what << ": expected " << c.file << ": " << c.path << ": " << c.message
+                       << "\ngot:" << AllErrors(result);
+  }
+}
+
+TEST(ContentDatabase, EveryMistakeIsCollectedAndTheRestLoads) {
+  Files files = Minimal();
+  files.erase("settings.json");
+  files["worlds/world1.json"] =
+      WorldJson(R"({"count": -2, "enemies": [")" + kMissing + R"("], "duration": "long"})", WaveJson(""));
+  files["worlds/world2.json"] = "not json";
+  auto result = LoadFiles(files);
+  const std::vector<std::string> expected = {
+      "worlds/world1.json: /levels/0/waves/0/count: expected an integer of at least 0, found -2",
+      "worlds/world1.json: /levels/0/waves/0/duration: expected a number, found \"long\"",
+      "worlds/world2.json: not valid JSON: ",
+      "settings.json: missing file",
+      "worlds/world1.json: /levels/0/waves/0/enemies/0: no enemy with id " + kMissing,
+  };
+  ASSERT_EQ(result.errors.size(), expected.size()) << AllErrors(result);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(result.errors[i].ToString().substr(0, expected[i].size()), expected[i]) << AllErrors(result);
+  }
+  // The world still loads; the bad wave keeps its defaults and drops the missing enemy.
+  ASSERT_EQ(result.content->worlds.size(), 1u);
+  const LevelDataScriptable* level = result.content->worlds[0]->levels.at(0);
+  EXPECT_EQ(level->waves[0].count, 0);
+  EXPECT_TRUE(level->waves[0].enemies.empty());
+  EXPECT_EQ(level->waves[1].enemies.size(), 1u);
+}
+
+TEST(ContentDatabase, InstanceLogsEachErrorAndCarriesOn) {
+  wktest::TempDir root;
+  Files files = Minimal();
+  files["enemies.json"] = "{";
+  Files inContent;
+  for (const auto& [name, text] : files) inContent["content/" + name] = text;
+  Write(root.path(), inContent);
+  fs::path oldRoot = platform::Assets::Root();
+  platform::Assets::SetRoot(root.path());
+  ContentDatabase::SetInstance(nullptr);
+  {
+    wktest::LogCapture log;
+    const ContentDatabase& content = Content();
+    EXPECT_TRUE(log.AnyErrorContains("Content: enemies.json: not valid JSON"));
+    EXPECT_TRUE(log.AnyErrorContains("/levels/0/waves/0/enemies/0", "no enemy with id " + kEnemy));
+    EXPECT_EQ(content.worlds.size(), 1u);
+    EXPECT_EQ(&Content(), &content);  // loaded once
+  }
+  platform::Assets::SetRoot(oldRoot);
+  ContentDatabase::SetInstance(nullptr);
+}
+
+// ---- the shipped content ----
+
+class ShippedContent : public wktest::WorldTest {
+ protected:
+  static void SetUpTestSuite() {
+    result = new ContentDatabase::LoadResult(ContentDatabase::Load(platform::Assets::Path("content")));
+  }
+  static void TearDownTestSuite() {
+    delete result;
+    result = nullptr;
+  }
+  static ContentDatabase::LoadResult* result;
+  const ContentDatabase& db() { return *result->content; }
+};
+ContentDatabase::LoadResult* ShippedContent::result = nullptr;
+
+TEST_F(ShippedContent, LoadsWithoutErrorsAndPassesTheLevelCheck) {
+  EXPECT_TRUE(result->ok()) << AllErrors(*result);
+  wktest::LogCapture log;
+  EXPECT_EQ(LevelManager::CheckForErrors(db().worlds), std::vector<std::string>{});
+}
+
+TEST_F(ShippedContent, HasTheKindsTheFirstHourNeeds) {
+  ASSERT_EQ(db().worlds.size(), 2u);
+  const WorldDataScriptable& first = *db().worlds[0];
+  ASSERT_EQ(first.levels.size(), 25u);
+  int hunts = 0;
+  for (const WorldDataScriptable* w : db().worlds) {
+    hunts += static_cast<int>(w->hunts.size());
+    for (const Hunt& hunt : w->hunts) {
+      bool boss = false;
+      for (const EnemyData* e : hunt.huntLevelData->AllEnemies()) boss = boss || e->isBoss;
+      EXPECT_TRUE(boss) << hunt.bossName;
+    }
+  }
+  EXPECT_GE(hunts, 2);
+  int difficult = 0;
+  for (const LevelDataScriptable* level : first.levels) difficult += level->difficultBattle;
+  EXPECT_GE(difficult, 2);
+  for (int milestone : {4, 9, 14, 19, 24}) {
+    EXPECT_TRUE(first.levels[milestone]->EliteWaves() != "") << "battle " << milestone + 1;
+  }
+  bool melee = false, ranged = false, immobile = false, flying = false, elite = false, boss = false;
+  for (const EnemyData* e : db().enemies) {
+    melee |= !e->ranged && !e->isBoss && !e->isElite;
+    ranged |= e->ranged;
+    immobile |= e->immobile;
+    flying |= e->flying;
+    elite |= e->isElite;
+    boss |= e->isBoss;
+  }
+  EXPECT_TRUE(melee && ranged && immobile && flying && elite && boss);
+  EXPECT_GE(db().towerCards.size(), 4u);
+  for (const TowerSkillCardData* card : db().towerCards) {
+    EXPECT_EQ(card->MaxLevel(), 5) << card->skillName;
+    EXPECT_EQ(card->towerPrefab->levels.size(), 5u) << card->skillName;
+    for (const TowerSkillCardData::Stat& stat : card->displayStats) {
+      EXPECT_TRUE(card->towerPrefab->levels[0].GetValue(stat.address)) << card->skillName << " " << stat.address;
+    }
+  }
+  EXPECT_GE(db().passiveCards.size(), 4u);
+  for (const char* power : {"nuke", "meteorites", "soldiers", "shockwave"}) {
+    EXPECT_NE(db().FindPower(power), nullptr) << power;
+  }
+  EXPECT_FALSE(db().smallTalents.empty());
+  EXPECT_FALSE(db().bigTalents.empty());
+  EXPECT_EQ(db().week1Drops.size(), 7u);
+  EXPECT_NE(db().shop.freeGemsDailyOffer, nullptr);
+  EXPECT_GE(db().shop.offers.size(), 3u);
+  EXPECT_NE(db().settings.battleChest, nullptr);
+  EXPECT_NE(db().FindItem("Items/RustySword"), nullptr);
+}
+
+}  // namespace
