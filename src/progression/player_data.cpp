@@ -1,0 +1,454 @@
+#include "progression/player_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "content/content_database.h"
+#include "content/item_data.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/storage/files.h"
+#include "platform/storage/json_file.h"
+#include "platform/storage/prefs.h"
+#include "screens/menu/insta_shop.h"
+#include "services/ads_manager.h"
+
+using platform::Debug;
+using platform::Prefs;
+
+namespace {
+
+constexpr const char* kLivesTimerKey = "lives_timer";
+constexpr const char* kLoseLifeOnLoadKey = "LoseLifeOnLoad";
+constexpr const char* kInventoryFile = "/inventory.json";
+
+constexpr const char* kCurrencyNames[kCurrencyTypeCount] = {
+    "Gold",   "Gems",        "SilverKey",     "GoldenKey",    "BossModeTicket", "FortuneTicket",
+    "Energy", "Experience",  "SkillPoints",   "TalentPoints", "RewardedVideo",  "RealIAPCurrency",
+    "Lives",  "NukeTickets", "ReviveTickets",
+};
+
+bool ValidCurrency(CurrencyType c) {
+  int i = static_cast<int>(c);
+  return i >= 0 && i < kCurrencyTypeCount;
+}
+
+int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// "YYYY-MM-DD HH:MM:SS", UTC, whole seconds: the stored form of a moment.
+std::string FormatMoment(WorldTimeAPI::TimePoint t) {
+  using namespace std::chrono;
+  auto secs = floor<seconds>(t);
+  auto day = floor<days>(secs);
+  year_month_day ymd{day};
+  hh_mm_ss<seconds> hms{secs - day};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()));
+  return buf;
+}
+
+std::optional<WorldTimeAPI::TimePoint> ParseMoment(const std::string& text) {
+  using namespace std::chrono;
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+  year_month_day ymd{year(y), month(static_cast<unsigned>(mo)), day(static_cast<unsigned>(d))};
+  if (!ymd.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60) return std::nullopt;
+  return time_point_cast<WorldTimeAPI::Clock::duration>(sys_days(ymd) + hours(h) + minutes(mi) + seconds(s));
+}
+
+// Every field of the record in declaration order. The icon is written as an asset reference by
+// name; it is never read back.
+nlohmann::ordered_json ItemDataToJson(const ItemData& data) {
+  nlohmann::ordered_json j;
+  j["resourcesName"] = data.resourcesName;
+  j["itemName"] = data.itemName;
+  j["resourceUpgradeName"] = data.resourceUpgradeName;
+  j["itemType"] = static_cast<int>(data.itemType);
+  j["icon"] = nlohmann::ordered_json{{"name", data.icon.name}};
+  j["rarity"] = data.rarity;
+  j["damage"] = data.damage;
+  j["health"] = data.health;
+  j["description"] = data.description;
+  j["equipped"] = data.equipped;
+  return j;
+}
+
+const Item* FindItemTemplate(const std::string& resourcesName) { return Content().FindItem(resourcesName); }
+
+PlayerData::ItemTemplateLookup& ItemTemplates() {
+  static PlayerData::ItemTemplateLookup lookup;
+  return lookup;
+}
+
+}  // namespace
+
+// ---- identity and start-up ----
+
+PlayerData* PlayerData::Instance() {
+  if (PlayerData* live = instance.Get(); live && !live->IsDestroyPending()) return live;
+  PlayerData* found = platform::SceneManager::FindObjectOfType<PlayerData>(true);
+  if (!found) return nullptr;
+  instance = found;
+  found->Initialize();
+  return found;
+}
+
+void PlayerData::Awake() {
+  PlayerData* live = instance.Get();
+  if (live && live != this && !live->IsDestroyPending()) {
+    platform::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  platform::SceneManager::DontDestroyOnLoad(gameObject());
+  Initialize();
+}
+
+void PlayerData::OnDestroy() {
+  if (instance.Get() == this) instance.Reset();
+}
+
+void PlayerData::Initialize() {
+  if (initialized) return;
+  initialized = true;
+  std::fill(std::begin(currencyAmount), std::end(currencyAmount), 0);
+  hasAmounts = true;
+  LoadInventory();
+  LoadCurrency();
+
+  // Lives earned while the game was closed. The remainder of the elapsed time is dropped: the
+  // countdown restarts now.
+  if (Lives() < MaxLives()) {
+    TimePoint now = WorldTimeAPI::Now();
+    if (!Prefs::HasKey(kLivesTimerKey)) SetLivesTimer(now);  // a countdown must be running below the cap
+    auto elapsed = now - LivesTimer();
+    if (elapsed >= timeBetweenLives) {
+      long long earned = elapsed / timeBetweenLives;
+      AddLives(ClampToInt(earned), true, false);
+    }
+  }
+
+  if (LoseLifeOnLoad()) {
+    SetLoseLifeOnLoad(false);
+    LoseLife();
+  }
+}
+
+void PlayerData::Update() {
+  if (!initialized || instance.Get() != this) return;
+  if (Lives() < MaxLives() && TimeToNextLife().count() <= 0) AddLives(1, true, false);
+}
+
+// ---- names and keys ----
+
+std::string PlayerData::CurrencyName(CurrencyType currency) {
+  if (!ValidCurrency(currency)) return std::to_string(static_cast<int>(currency));
+  return kCurrencyNames[static_cast<int>(currency)];
+}
+
+std::string PlayerData::CurrencyKey(CurrencyType currency) {
+  std::string key = CurrencyName(currency);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+
+int PlayerData::StartingAmount(CurrencyType currency) {
+  switch (currency) {
+    case CurrencyType::Lives:
+      return 5;
+    case CurrencyType::BossModeTicket:
+      return 1;
+    case CurrencyType::NukeTickets:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::optional<int> PlayerData::GetMaxAmount(CurrencyType currencyType) {
+  switch (currencyType) {
+    case CurrencyType::BossModeTicket:
+      return 2;
+    case CurrencyType::FortuneTicket:
+      return 3;
+    case CurrencyType::Lives:
+      return 5;
+    default:
+      return std::nullopt;
+  }
+}
+
+int PlayerData::MaxLives() { return GetMaxAmount(CurrencyType::Lives).value_or(5); }
+
+// ---- amounts ----
+
+int PlayerData::GetCurrencyAmount(CurrencyType priceCurrency) {
+  if (!hasAmounts || !ValidCurrency(priceCurrency)) {
+    Debug::LogError("Currency type not found: " + CurrencyName(priceCurrency));
+    return 0;
+  }
+  return currencyAmount[static_cast<int>(priceCurrency)];
+}
+
+void PlayerData::LoadCurrency() {
+  for (int i = 0; i < kCurrencyTypeCount; ++i) {
+    auto c = static_cast<CurrencyType>(i);
+    currencyAmount[i] = Prefs::GetInt(CurrencyKey(c), StartingAmount(c));
+  }
+  hasAmounts = true;
+}
+
+void PlayerData::SaveCurrency() {
+  if (!hasAmounts) return;
+  for (int i = 0; i < kCurrencyTypeCount; ++i)
+    Prefs::SetInt(CurrencyKey(static_cast<CurrencyType>(i)), currencyAmount[i]);
+}
+
+bool PlayerData::HasEnoughCurrency(CurrencyType costCurrency, int costAmount) {
+  if (costCurrency == CurrencyType::RealIAPCurrency) return true;
+  if (costCurrency == CurrencyType::RewardedVideo) return AdsManager::RVAvailable();
+  return GetCurrencyAmount(costCurrency) >= costAmount;
+}
+
+// The store is written before listeners hear of the change, so a listener that changes another
+// amount (and so re-reads the store) cannot undo this one.
+void PlayerData::AddCurrency(CurrencyType target, int amount) {
+  if (!ValidCurrency(target)) {
+    Debug::LogError("Currency type not found: " + CurrencyName(target));
+    return;
+  }
+  LoadCurrency();
+  int& held = currencyAmount[static_cast<int>(target)];
+  held = ClampToInt(static_cast<long long>(held) + amount);
+  int now = held;
+  SaveCurrency();
+  OnCurrencyUpdated.Invoke(target, now);
+}
+
+bool PlayerData::RemoveCurrency(CurrencyType target, int amount) {
+  if (target == CurrencyType::RewardedVideo) return true;
+  if (!ValidCurrency(target)) {
+    Debug::LogError("Currency type not found: " + CurrencyName(target));
+    return false;
+  }
+  LoadCurrency();
+  int& held = currencyAmount[static_cast<int>(target)];
+  if (held < amount) {
+    SaveCurrency();
+    return false;
+  }
+  held = ClampToInt(static_cast<long long>(held) - amount);
+  int now = held;
+  SaveCurrency();
+  OnCurrencyUpdated.Invoke(target, now);
+  return true;
+}
+
+void PlayerData::SpendCurrency(CurrencyType costCurrency, int costAmount, Callback value) {
+  if (HasEnoughCurrency(costCurrency, costAmount)) {
+    RemoveCurrency(costCurrency, costAmount);
+    if (value) value();
+    return;
+  }
+  if (InstaShop::HasShop(costCurrency)) {
+    InstaShop::OpenShop(costCurrency);
+  } else {
+    Debug::LogError("No shop available for currency type " + CurrencyName(costCurrency));
+  }
+}
+
+void PlayerData::SpendGems(int gemsAmount, Callback callback) {
+  if (Gems() < gemsAmount) {
+    InstaShop::OpenShop(CurrencyType::Gems);
+    return;
+  }
+  RemoveCurrency(CurrencyType::Gems, gemsAmount);
+  if (callback) callback();
+}
+
+void PlayerData::SpendGold(int goldAmount, Callback callback) {
+  if (Gold() < goldAmount) {
+    InstaShop::OpenShop(CurrencyType::Gold);
+    return;
+  }
+  RemoveCurrency(CurrencyType::Gold, goldAmount);
+  if (callback) callback();
+}
+
+// ---- lives ----
+
+PlayerData::TimePoint PlayerData::LivesTimer() {
+  TimePoint now = WorldTimeAPI::Now();
+  if (!Prefs::HasKey(kLivesTimerKey)) return now;
+  std::string text = Prefs::GetString(kLivesTimerKey);
+  std::optional<TimePoint> when = ParseMoment(text);
+  if (!when) {
+    Debug::LogError("Unreadable \"lives_timer\" value \"" + text + "\"; the lives countdown restarts now");
+    SetLivesTimer(now);
+    return now;
+  }
+  return *when;
+}
+
+void PlayerData::SetLivesTimer(TimePoint when) { Prefs::SetString(kLivesTimerKey, FormatMoment(when)); }
+
+PlayerData::TimeSpan PlayerData::TimeToNextLife() const {
+  return std::chrono::duration_cast<TimeSpan>(LivesTimer() + timeBetweenLives - WorldTimeAPI::Now());
+}
+
+bool PlayerData::LoseLifeOnLoad() { return Prefs::GetInt(kLoseLifeOnLoadKey, 0) == 1; }
+
+void PlayerData::SetLoseLifeOnLoad(bool value) { Prefs::SetInt(kLoseLifeOnLoadKey, value ? 1 : 0); }
+
+void PlayerData::AddLives(int amount, bool resetTimer, bool ignoreMax) {
+  if (!ignoreMax) {
+    int lives = Lives();
+    int cap = MaxLives();
+    if (lives >= cap) return;
+    if (static_cast<long long>(lives) + amount > cap) amount = cap - lives;
+  }
+  AddCurrency(CurrencyType::Lives, amount);
+  if (resetTimer) SetLivesTimer(WorldTimeAPI::Now());
+}
+
+void PlayerData::LoseLife() {
+  if (Lives() == MaxLives()) SetLivesTimer(WorldTimeAPI::Now());
+  RemoveCurrency(CurrencyType::Lives, 1);
+  SetLoseLifeOnLoad(false);
+}
+
+void PlayerData::RefillLives() { AddLives(MaxLives(), true, false); }
+
+// ---- inventory ----
+
+std::string PlayerData::InventoryPath() { return platform::DataFolder::File(kInventoryFile); }
+
+void PlayerData::SetItemTemplateLookup(ItemTemplateLookup lookup) { ItemTemplates() = std::move(lookup); }
+
+Item* PlayerData::AddItem(std::unique_ptr<Item> itemToAdd, bool saveInventoy) {
+  if (!itemToAdd) {
+    Debug::LogError("AddItem: no item given");
+    return nullptr;
+  }
+  Item* added = itemToAdd.get();
+  inventory_.push_back(std::move(itemToAdd));
+  if (saveInventoy) {
+    OnInventoryUpdated.Invoke();
+    OnInventoryItemAdded.Invoke();
+    SaveInventory();
+  }
+  return added;
+}
+
+void PlayerData::RemoveItem(const Item& itemToRemove, bool saveInventoy) {
+  auto it = std::find_if(inventory_.begin(), inventory_.end(),
+                         [&](const std::unique_ptr<Item>& entry) { return &entry->data == &itemToRemove.data; });
+  // Keep the entry alive until it is out of the list: the argument may be that very entry.
+  std::unique_ptr<Item> removed;
+  if (it != inventory_.end()) {
+    removed = std::move(*it);
+    inventory_.erase(it);
+  }
+  if (saveInventoy) {
+    OnInventoryUpdated.Invoke();
+    OnInventoryItemRemoved.Invoke();
+    SaveInventory();
+  }
+}
+
+void PlayerData::RemoveItem(int index) {
+  if (index < 0 || index >= static_cast<int>(inventory_.size())) {
+    Debug::LogError("RemoveItem: no inventory entry at " + std::to_string(index));
+    return;
+  }
+  inventory_.erase(inventory_.begin() + index);
+  OnInventoryUpdated.Invoke();
+  OnInventoryItemRemoved.Invoke();
+  SaveInventory();
+}
+
+bool PlayerData::SaveInventory() {
+  nlohmann::ordered_json items = nlohmann::ordered_json::array();
+  for (const auto& entry : inventory_) items.push_back(ItemDataToJson(entry->data));
+  nlohmann::ordered_json root;
+  root["items"] = std::move(items);
+  return platform::WriteJsonFile(InventoryPath(), root, -1);
+}
+
+void PlayerData::LoadInventory() {
+  const std::string path = InventoryPath();
+  if (!platform::Files::Exists(path)) {
+    Debug::Log("Save file not found!");
+    return;
+  }
+  std::string error;
+  std::optional<nlohmann::json> doc = platform::ReadJsonFile(path, &error);
+  if (!doc) {
+    // Reported and moved aside by the reader; the game goes on with no items.
+    inventory_.clear();
+    return;
+  }
+  const nlohmann::json* items = nullptr;
+  if (doc->is_object()) {
+    auto it = doc->find("items");
+    if (it != doc->end() && it->is_array()) items = &*it;
+  }
+  if (!items) {
+    std::string aside = platform::Files::MoveAside(path);
+    Debug::LogError("Inventory file " + path + " is not an object with an \"items\" array; kept as " +
+                    (aside.empty() ? std::string("(could not move it)") : aside) + ", starting with no items");
+    inventory_.clear();
+    return;
+  }
+
+  inventory_.clear();
+  bool badRecords = false;
+  const ItemTemplateLookup& lookup = ItemTemplates();
+  for (size_t i = 0; i < items->size(); ++i) {
+    const nlohmann::json& record = (*items)[i];
+    auto name = record.is_object() ? record.find("resourcesName") : record.end();
+    auto equipped = record.is_object() ? record.find("equipped") : record.end();
+    if (!record.is_object() || name == record.end() || !name->is_string() ||
+        (equipped != record.end() && !equipped->is_boolean())) {
+      Debug::LogError("Inventory file " + path + ": items[" + std::to_string(i) +
+                      "] is not an item record (needs a text \"resourcesName\" and a true/false \"equipped\")");
+      badRecords = true;
+      continue;
+    }
+    const std::string resourcesName = name->get<std::string>();
+    const Item* itemTemplate = lookup ? lookup(resourcesName) : FindItemTemplate(resourcesName);
+    if (!itemTemplate) {
+      Debug::LogError("Item not found: " + resourcesName);
+      continue;
+    }
+    auto owned = std::make_unique<Item>(*itemTemplate);
+    owned->data = itemTemplate->data.Clone();
+    owned->data.equipped = equipped != record.end() && equipped->get<bool>();
+    inventory_.push_back(std::move(owned));
+  }
+  if (badRecords) {
+    // Keep the original for inspection and write back the items that were readable, so the
+    // file on disk matches the inventory again.
+    std::string aside = platform::Files::MoveAside(path);
+    if (!aside.empty()) Debug::LogError("Inventory file " + path + " kept as " + aside);
+    SaveInventory();
+  }
+}
+
+void PlayerData::DeleteAllPlayerData() {
+  inventory_.clear();
+  for (int i = 0; i < kCurrencyTypeCount; ++i) {
+    currencyAmount[i] = 0;
+    Prefs::DeleteKey(CurrencyKey(static_cast<CurrencyType>(i)));
+  }
+  hasAmounts = true;
+  SaveInventory();
+}
