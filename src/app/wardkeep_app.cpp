@@ -1,40 +1,81 @@
 #include "app/wardkeep_app.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
+#include "app/content_commands.h"
+#include "app/demo_scene.h"
 #include "platform/app/application.h"
+#include "platform/app/input_script.h"
+#include "platform/app/sdl_driver.h"
 #include "platform/core/debug.h"
 #include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/renderer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 
 namespace wardkeep {
 namespace {
 
+constexpr const char* kInputScriptHelp =
+    "Drive the run with timed input from a text file, one event a line:\n"
+    "  at <seconds> press|drag|release|click <x> <y> [fingers <n>]\n"
+    "  at <seconds> key <name>      (a, 1, Escape, Return, Space, Left, F1, ...)\n"
+    "  at <seconds> quit\n"
+    "x, y in the 1080x1920 reference resolution from the top left (y down); '#' starts a comment";
+
 struct Options {
   bool version = false;
   bool headless = false;
-  int frames = -1;
+  int frames = -1;  // < 0: not given
   std::string dataDir;
   std::string window = "450x1000";
   uint32_t seed = 0;
   bool seedGiven = false;
+  std::string screenshot;
+  std::string inputScript;
+  std::string scene = "demo";
 };
 
-int RunHeadless(const Options& o) {
+void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
+
+// The scene a --scene value names: a short name ("demo") or a registered scene's own name.
+std::optional<std::string> ResolveScene(const std::string& value) {
+  if (value == "demo") return std::string(kDemoSceneName);
+  if (platform::SceneManager::HasScene(value)) return value;
+  return std::nullopt;
+}
+
+// Opens the store and seeds the generator; the scene is loaded by the caller once the screen size
+// is known.
+void StartGame(const Options& o) {
   using namespace platform;
-  Application::isHeadless = true;
   Application::Initialize("Empty");
   if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
   Prefs::OpenFile(DataFolder::File("prefs.sqlite"));
   if (o.seedGiven) Random::InitState(o.seed);
+}
+
+int RunHeadless(const Options& o, platform::InputScript* script) {
+  using namespace platform;
+  Application::isHeadless = true;
+  StartGame(o);
+  SceneManager::LoadScene(*ResolveScene(o.scene));
   const double step = 1.0 / Application::targetFrameRate;
-  // Headless runs as fast as the machine allows; the step is the frame-rate target's.
-  int frames = o.frames < 0 ? 0 : o.frames;
-  Application::StepFrames(frames, step);
+  // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
+  // --frames a script runs to its last event and one frame past it.
+  int frames = o.frames;
+  if (frames < 0) frames = script ? static_cast<int>(std::ceil(script->endTime() / step - 1e-6)) + 1 : 0;
+  for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
+    if (script) script->PushDue(Time::unscaledTimeAsDouble + step);
+    Application::Step(step);
+  }
   int code = Application::exitCode();
   std::printf("Ran %lld frames (%.2f s of game time) headless.\n", static_cast<long long>(Time::frameCount),
               Time::timeAsDouble);
@@ -42,38 +83,140 @@ int RunHeadless(const Options& o) {
   return code;
 }
 
+bool SaveScreenshot(const std::string& file) {
+  using namespace platform;
+  Image8 image;
+  if (!Renderer::Current().ReadPixels(image) || image.width <= 0 || image.height <= 0) {
+    PrintError("cannot save the screenshot " + file + ": the renderer could not read the frame back");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!SavePng(image, file)) {
+    PrintError("cannot save the screenshot " + file);
+    return false;
+  }
+  std::printf("Saved %s (%dx%d) after %lld frames.\n", file.c_str(), image.width, image.height,
+              static_cast<long long>(Time::frameCount));
+  return true;
+}
+
+// Returns the exit code, or nullopt when no window could be opened (the caller runs headless).
+std::optional<int> RunWindow(const Options& o, int width, int height, platform::InputScript* script) {
+  using namespace platform;
+  const bool screenshot = !o.screenshot.empty();
+  SdlDriver driver;
+  SdlDriver::Options window;
+  window.width = width;
+  window.height = height;
+  window.audio = !screenshot;  // a screenshot run is a test: no sound device needed
+  StartGame(o);
+  std::string error;
+  if (!driver.Open(window, error)) {
+    Application::Shutdown();
+    if (screenshot) {
+      PrintError("cannot take the screenshot " + o.screenshot + " without a window: " + error);
+      return 1;
+    }
+    std::printf("wardkeep: no window (%s); running headless.\n", error.c_str());
+    return std::nullopt;
+  }
+  SceneManager::LoadScene(*ResolveScene(o.scene));
+
+  SdlDriver::RunOptions run;
+  run.maxFrames = o.frames;
+  run.script = script;
+  bool saved = true;
+  if (screenshot) {
+    run.fixedStep = 1.0 / Application::targetFrameRate;  // the same pixels on every run
+    run.afterRender = [&](bool last) {
+      if (last) saved = SaveScreenshot(o.screenshot);
+    };
+  }
+  driver.Run(run);
+  int code = Application::exitCode();
+  Application::Shutdown();
+  driver.Close();
+  if (!saved) return 1;
+  return code;
+}
+
+bool ParseWindowSize(const std::string& s, int& w, int& h) {
+  unsigned uw = 0, uh = 0;
+  char x = 0;
+  int used = 0;
+  if (std::sscanf(s.c_str(), "%u%c%u%n", &uw, &x, &uh, &used) != 3 || used != static_cast<int>(s.size())) return false;
+  if ((x != 'x' && x != 'X') || uw == 0 || uh == 0 || uw > 16384 || uh > 16384) return false;
+  w = static_cast<int>(uw);
+  h = static_cast<int>(uh);
+  return true;
+}
+
 }  // namespace
 
 int RunMain(int argc, char** argv) {
+  RegisterDemoScene();
+
   CLI::App app{"Wardkeep: a castle-defence game with a roguelite card draft", "wardkeep"};
   Options o;
   app.add_flag("--version", o.version, "Print the version and exit");
   app.add_flag("--headless", o.headless, "Run without a window");
   app.add_option("--frames", o.frames, "Run this many frames, then exit")->check(CLI::Range(0, 1 << 30));
   app.add_option("--data-dir", o.dataDir, "Folder for saves and preferences");
-  app.add_option("--window", o.window, "Window size WxH")->check([](const std::string& s) {
-    unsigned w = 0, h = 0;
-    char x = 0;
-    return std::sscanf(s.c_str(), "%u%c%u", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0
-               ? std::string()
-               : std::string("expected WIDTHxHEIGHT, such as 450x1000");
+  app.add_option("--window", o.window, "Window size WxH in points (default 450x1000)")->check([](const std::string& s) {
+    int w = 0, h = 0;
+    return ParseWindowSize(s, w, h) ? std::string() : std::string("expected WIDTHxHEIGHT, such as 450x1000");
   });
   auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random generator (a repeatable run)");
+  app.add_option("--screenshot", o.screenshot,
+                 "Render --frames N frames with a fixed 1/90 s step in a window, save the last as this PNG, exit");
+  app.add_option("--input-script", o.inputScript, kInputScriptHelp);
+  app.add_option("--scene", o.scene, "Scene to start: demo (default) or a scene's name")
+      ->check([](const std::string& s) {
+        return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: demo");
+      });
+  int commandExitCode = 0;
+  AddContentCommands(app, commandExitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
   o.seedGiven = seedOpt->count() > 0;
+  // A content maker's subcommand has already run during the parse.
+  if (!app.get_subcommands().empty()) return commandExitCode;
   if (o.version) {
     std::printf("wardkeep %s\n", platform::Application::version().c_str());
     return 0;
   }
-  if (!o.headless) {
-    // The window driver is not part of this build yet; run the same game headless.
-    std::printf("wardkeep: no window driver in this build; running headless.\n");
+  if (!o.screenshot.empty()) {
+    if (o.headless) {
+      PrintError("--screenshot draws in a window; it cannot be combined with --headless");
+      return 2;
+    }
+    if (o.frames < 1) {
+      PrintError("--screenshot needs --frames N (N >= 1): the frame to save");
+      return 2;
+    }
   }
-  return RunHeadless(o);
+  std::optional<platform::InputScript> script;
+  if (!o.inputScript.empty()) {
+    std::string error;
+    script = platform::InputScript::Load(o.inputScript, error);
+    if (!script) {
+      PrintError(error);
+      return 2;
+    }
+  }
+  platform::InputScript* scriptPtr = script ? &*script : nullptr;
+
+  if (!o.headless) {
+    int w = 450, h = 1000;
+    ParseWindowSize(o.window, w, h);
+    if (std::optional<int> code = RunWindow(o, w, h, scriptPtr)) return *code;
+  }
+  return RunHeadless(o, scriptPtr);
 }
 
 }  // namespace wardkeep
