@@ -15,7 +15,9 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/storage/prefs.h"
+#include "toolkit/single_instance.h"
 
+using com::Velmo::Tools::SingleInstance;
 using platform::Debug;
 using platform::Prefs;
 
@@ -48,23 +50,16 @@ std::string FloatText(float value) {
 // ---- identity and start-up ----
 
 LevelManager* LevelManager::Instance() {
-  if (LevelManager* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  instance = platform::SceneManager::FindObjectOfType<LevelManager>(true);
-  if (!instance.Get()) Debug::LogError("LevelManager not found in the scene.");
-  return instance.Get();
+  LevelManager* live = SingleInstance<LevelManager>::Find();
+  if (!live) Debug::LogError("LevelManager not found in the scene.");
+  return live;
 }
 
 void LevelManager::OnEnable() {
   if (started) return;
   started = true;
-  LevelManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
+  if (!SingleInstance<LevelManager>::Claim(*this)) return;
   platform::Application::targetFrameRate = 90;
-  instance = this;
 
   if (worlds.empty()) {
     const ContentDatabase& content = Content();
@@ -82,9 +77,7 @@ void LevelManager::OnEnable() {
   SelectLastWorld();
 }
 
-void LevelManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void LevelManager::OnDestroy() { SingleInstance<LevelManager>::Release(*this); }
 
 // ---- selection and mode ----
 

@@ -132,5 +132,4 @@ class LevelManager : public platform::Behaviour {
   HuntRef selectedHunt;
   GameMode _currentGameMode = GameMode::Normal;
   bool started = false;
-  static inline platform::Ref<LevelManager> instance;
 };

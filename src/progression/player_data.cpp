@@ -16,7 +16,9 @@
 #include "platform/storage/prefs.h"
 #include "screens/menu/insta_shop.h"
 #include "services/ads_manager.h"
+#include "toolkit/single_instance.h"
 
+using com::Velmo::Tools::SingleInstance;
 using platform::Debug;
 using platform::Prefs;
 
@@ -93,28 +95,17 @@ PlayerData::ItemTemplateLookup& ItemTemplates() {
 // ---- identity and start-up ----
 
 PlayerData* PlayerData::Instance() {
-  if (PlayerData* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  PlayerData* found = platform::SceneManager::FindObjectOfType<PlayerData>(true);
-  if (!found) return nullptr;
-  instance = found;
-  found->Initialize();
-  return found;
+  // A manager found before its first activation still answers with its stored wallet.
+  PlayerData* live = SingleInstance<PlayerData>::Find();
+  if (live) live->Initialize();
+  return live;
 }
 
 void PlayerData::Awake() {
-  PlayerData* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
-  Initialize();
+  if (SingleInstance<PlayerData>::Claim(*this)) Initialize();
 }
 
-void PlayerData::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void PlayerData::OnDestroy() { SingleInstance<PlayerData>::Release(*this); }
 
 void PlayerData::Initialize() {
   if (initialized) return;
@@ -143,7 +134,7 @@ void PlayerData::Initialize() {
 }
 
 void PlayerData::Update() {
-  if (!initialized || instance.Get() != this) return;
+  if (!initialized || !SingleInstance<PlayerData>::Holds(*this)) return;
   if (Lives() < MaxLives() && TimeToNextLife().count() <= 0) AddLives(1, true, false);
 }
 

@@ -111,5 +111,4 @@ class PlayerData : public com::Velmo::Tools::CachedReferences {
   int currencyAmount[kCurrencyTypeCount] = {};
   bool hasAmounts = false;
   std::vector<std::unique_ptr<Item>> inventory_;
-  static inline platform::Ref<PlayerData> instance;
 };

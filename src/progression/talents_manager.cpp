@@ -12,7 +12,9 @@
 #include "progression/player_data.h"
 #include "services/analytics.h"
 #include "services/analytics_events.h"
+#include "toolkit/single_instance.h"
 
+using com::Velmo::Tools::SingleInstance;
 using platform::Debug;
 using platform::Prefs;
 
@@ -28,20 +30,10 @@ float LineValue(const std::vector<const TalentData*>& line, int bought, TalentEf
 }
 }  // namespace
 
-TalentsManager* TalentsManager::Instance() {
-  if (TalentsManager* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  instance = platform::SceneManager::FindObjectOfType<TalentsManager>(true);
-  return instance.Get();
-}
+TalentsManager* TalentsManager::Instance() { return SingleInstance<TalentsManager>::Find(); }
 
 void TalentsManager::Awake() {
-  TalentsManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
-  instance = this;
+  if (!SingleInstance<TalentsManager>::Claim(*this)) return;
   if (smallTalents.empty() && bigTalents.empty()) {
     const ContentDatabase& content = Content();
     smallTalents = content.smallTalents;
@@ -51,9 +43,7 @@ void TalentsManager::Awake() {
   smallTalentsUnlocked = Prefs::GetInt(kSmallKey, 0);
 }
 
-void TalentsManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void TalentsManager::OnDestroy() { SingleInstance<TalentsManager>::Release(*this); }
 
 float TalentsManager::GetTalentValue(TalentEffect type) const {
   return LineValue(smallTalents, smallTalentsUnlocked, type) + LineValue(bigTalents, bigTalentsUnlocked, type);

@@ -58,5 +58,4 @@ class TalentsManager : public platform::Behaviour {
  private:
   int smallTalentsUnlocked = 0;
   int bigTalentsUnlocked = 0;
-  static inline platform::Ref<TalentsManager> instance;
 };

@@ -19,7 +19,9 @@
 #include "screens/menu/new_tower_anim.h"
 #include "services/analytics.h"
 #include "services/analytics_events.h"
+#include "toolkit/single_instance.h"
 
+using com::Velmo::Tools::SingleInstance;
 using com::Velmo::Tools::UniqueID;
 using platform::Debug;
 using platform::Prefs;
@@ -51,21 +53,11 @@ bool ForSale(const SkillCardData& card) {
 
 // ---- identity and start-up ----
 
-TowersManager* TowersManager::Instance() {
-  if (TowersManager* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  instance = platform::SceneManager::FindObjectOfType<TowersManager>(true);
-  return instance.Get();
-}
+TowersManager* TowersManager::Instance() { return SingleInstance<TowersManager>::Find(); }
 
 void TowersManager::Awake() {
-  TowersManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
+  if (!SingleInstance<TowersManager>::Claim(*this)) return;
   platform::Tweens::Reserve(8192);
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
-  instance = this;
   if (allTowers.empty() && allPassives.empty()) {
     const ContentDatabase& content = Content();
     allTowers = content.towerCards;
@@ -88,7 +80,7 @@ void TowersManager::LoadCollection() {
 }
 
 void TowersManager::OnEnable() {
-  if (instance.Get() != this || sceneLoadedToken) return;
+  if (!SingleInstance<TowersManager>::Holds(*this) || sceneLoadedToken) return;
   sceneLoadedToken =
       platform::SceneManager::sceneLoaded.Subscribe([this](platform::Scene& scene, platform::LoadSceneMode) {
         if (scene.name() != "MenuScene") return;
@@ -105,7 +97,7 @@ void TowersManager::OnDisable() {
 void TowersManager::OnDestroy() {
   platform::SceneManager::sceneLoaded.Unsubscribe(sceneLoadedToken);
   sceneLoadedToken = 0;
-  if (instance.Get() == this) instance.Reset();
+  SingleInstance<TowersManager>::Release(*this);
 }
 
 // ---- queries ----

@@ -107,5 +107,4 @@ class TowersManager : public platform::Behaviour {
   com::Velmo::Tools::UniqueIDKeyMap<int> towersLevels;
   com::Velmo::Tools::UniqueIDKeyMap<int> towersExp;
   platform::EventToken sceneLoadedToken = 0;
-  static inline platform::Ref<TowersManager> instance;
 };

@@ -2,41 +2,25 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "toolkit/single_instance.h"
+
+using com::Velmo::Tools::SingleInstance;
 
 AdsManager* AdsManager::Instance() {
-  AdsManager* live = instance.Get();
-  if (!live || live->IsDestroyPending()) {
-    live = nullptr;
-    for (AdsManager* found : platform::SceneManager::FindObjectsOfType<AdsManager>(true)) {
-      if (!found->IsDestroyPending()) {
-        live = found;
-        break;
-      }
-    }
-    if (!live) live = platform::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
-  }
+  AdsManager* live = SingleInstance<AdsManager>::FindOrCreate("AdsManager");
+  if (!live) return nullptr;
   live->Initialize();
-  AdsManager* recorded = instance.Get();
-  return recorded ? recorded : live;
+  return SingleInstance<AdsManager>::Find();
 }
 
 void AdsManager::Initialize() {
   if (initialized) return;
-  AdsManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  initialized = true;
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
+  if (SingleInstance<AdsManager>::Claim(*this)) initialized = true;
 }
 
 void AdsManager::Awake() { Initialize(); }
 
-void AdsManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void AdsManager::OnDestroy() { SingleInstance<AdsManager>::Release(*this); }
 
 void AdsManager::ShowRV(const std::string& placement) {
   platform::Debug::Log("Rewarded video requested for " + placement + ": no video service in this build");

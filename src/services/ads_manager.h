@@ -30,5 +30,4 @@ class AdsManager : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline platform::Ref<AdsManager> instance;
 };

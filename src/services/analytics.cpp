@@ -10,6 +10,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
+#include "toolkit/single_instance.h"
 
 namespace {
 
@@ -103,41 +104,25 @@ std::string Analytics::Event::ToJsonLine() const {
 
 // --- The manager ---------------------------------------------------------------------------------
 
+using com::Velmo::Tools::SingleInstance;
+
 Analytics* Analytics::Instance() {
-  Analytics* live = instance.Get();
-  if (!live || live->IsDestroyPending()) {
-    live = nullptr;
-    for (Analytics* found : platform::SceneManager::FindObjectsOfType<Analytics>(true)) {
-      if (!found->IsDestroyPending()) {
-        live = found;
-        break;
-      }
-    }
-    if (!live) live = platform::GameObject::Create("Analytics")->AddComponent<Analytics>();
-  }
+  Analytics* live = SingleInstance<Analytics>::FindOrCreate("Analytics");
+  if (!live) return nullptr;
+  // A manager found before its first activation starts now.
   live->Initialize();
-  // A found duplicate gives way to the recorded instance during its initialisation.
-  Analytics* recorded = instance.Get();
-  return recorded ? recorded : live;
+  return SingleInstance<Analytics>::Find();
 }
 
 void Analytics::Initialize() {
   if (initialized) return;
   initialized = true;
-  Analytics* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
+  SingleInstance<Analytics>::Claim(*this);
 }
 
 void Analytics::Awake() { Initialize(); }
 
-void Analytics::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void Analytics::OnDestroy() { SingleInstance<Analytics>::Release(*this); }
 
 void Analytics::LogEvent(const Event& ev) {
   Sinks& sinks = GetSinks();

@@ -108,5 +108,4 @@ class Analytics : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline platform::Ref<Analytics> instance;
 };

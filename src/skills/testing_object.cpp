@@ -3,19 +3,12 @@
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "progression/features/unlockable_feature.h"
+#include "toolkit/single_instance.h"
 #include "tutorials/tutorials_manager.h"
 
-TestingObject* TestingObject::Instance() {
-  if (TestingObject* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  instance = nullptr;
-  for (TestingObject* found : platform::SceneManager::FindObjectsOfType<TestingObject>(true)) {
-    if (!found->IsDestroyPending()) {
-      instance = found;
-      break;
-    }
-  }
-  return instance.Get();
-}
+using com::Velmo::Tools::SingleInstance;
+
+TestingObject* TestingObject::Instance() { return SingleInstance<TestingObject>::Find(); }
 
 void TestingObject::ResetAll() {
   allTowersUnlocked = false;
@@ -58,17 +51,9 @@ void TestingObject::DisableAllTutorials() {
 }
 
 void TestingObject::Awake() {
-  TestingObject* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
+  if (!SingleInstance<TestingObject>::Claim(*this)) return;
   ResetAll();
   if (skipTutorials) DisableAllTutorials();
 }
 
-void TestingObject::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void TestingObject::OnDestroy() { SingleInstance<TestingObject>::Release(*this); }

@@ -62,7 +62,6 @@ class TestingObject : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline platform::Ref<TestingObject> instance;
 };
 
 // Presentation objects for recordings of test battles; no behaviour.

@@ -4,33 +4,20 @@
 
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "toolkit/single_instance.h"
 
 namespace com::Velmo::Tools {
 
 using platform::Time;
 
-TimeManager* TimeManager::Instance() {
-  if (TimeManager* live = instance.Get(); live && !live->IsDestroyPending()) return live;
-  instance = platform::SceneManager::FindObjectOfType<TimeManager>(true);
-  return instance.Get();
-}
+TimeManager* TimeManager::Instance() { return SingleInstance<TimeManager>::Find(); }
 
-void TimeManager::Awake() {
-  TimeManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
-}
+void TimeManager::Awake() { SingleInstance<TimeManager>::Claim(*this); }
 
-void TimeManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void TimeManager::OnDestroy() { SingleInstance<TimeManager>::Release(*this); }
 
 void TimeManager::Update() {
-  if (IsDestroyPending() || instance.Get() != this) return;
+  if (IsDestroyPending() || !SingleInstance<TimeManager>::Holds(*this)) return;
   if (reasonsForPause.empty()) {
     if (Time::timeScale == 0) OnUnpause.Invoke();
     Time::timeScale = normalTimescale;

@@ -37,7 +37,6 @@ class TimeManager : public platform::Behaviour {
 
  private:
   static inline std::vector<std::string> reasonsForPause;
-  static inline platform::Ref<TimeManager> instance;
 };
 
 }  // namespace com::Velmo::Tools

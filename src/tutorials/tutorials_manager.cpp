@@ -3,22 +3,15 @@
 #include "platform/core/scene.h"
 #include "platform/storage/prefs.h"
 #include "progression/features/unlockable_feature.h"
+#include "toolkit/single_instance.h"
+
+using com::Velmo::Tools::SingleInstance;
 
 TutorialsManager* TutorialsManager::Instance() {
-  TutorialsManager* live = instance.Get();
-  if (!live || live->IsDestroyPending()) {
-    live = nullptr;
-    for (TutorialsManager* found : platform::SceneManager::FindObjectsOfType<TutorialsManager>(true)) {
-      if (!found->IsDestroyPending()) {
-        live = found;
-        break;
-      }
-    }
-    if (!live) return nullptr;
-  }
+  TutorialsManager* live = SingleInstance<TutorialsManager>::Find();
+  if (!live) return nullptr;
   live->Initialize();
-  TutorialsManager* recorded = instance.Get();
-  return recorded ? recorded : live;
+  return SingleInstance<TutorialsManager>::Find();
 }
 
 std::string TutorialsManager::CompletionKey(const UniqueID& tutorialID) {
@@ -40,15 +33,8 @@ bool TutorialsManager::AllBasicTutorialsComplete() const {
 }
 
 void TutorialsManager::Initialize() {
-  if (initialized) return;
-  TutorialsManager* live = instance.Get();
-  if (live && live != this && !live->IsDestroyPending()) {
-    platform::Destroy(gameObject());
-    return;
-  }
+  if (initialized || !SingleInstance<TutorialsManager>::Claim(*this)) return;
   initialized = true;
-  instance = this;
-  platform::SceneManager::DontDestroyOnLoad(gameObject());
   for (const auto* list : {&tutorials, &independentTutorials}) {
     for (const Tutorial& tutorial : *list) {
       if (!IsTutorialComplete(tutorial.tutorialID)) continue;
@@ -60,6 +46,4 @@ void TutorialsManager::Initialize() {
 
 void TutorialsManager::Awake() { Initialize(); }
 
-void TutorialsManager::OnDestroy() {
-  if (instance.Get() == this) instance.Reset();
-}
+void TutorialsManager::OnDestroy() { SingleInstance<TutorialsManager>::Release(*this); }

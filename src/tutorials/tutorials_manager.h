@@ -51,5 +51,4 @@ class TutorialsManager : public platform::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline platform::Ref<TutorialsManager> instance;
 };
