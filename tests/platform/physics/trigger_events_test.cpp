@@ -157,12 +157,17 @@ TEST_F(TriggerEventsTest, HandlerDestroyingTheOtherObjectIsSafe) {
   TriggerLog* second = killer.go->AddComponent<TriggerLog>();
   Body b = Make("b", 0.5f, false);
   Body c = Make("c", -0.5f, false);
+  // b and c are freed at the end of the frame: what they receive is recorded outside them.
+  Hits victimsSaw;
+  for (Body* victim : {&b, &c})
+    victim->log->onEnter = [&victimsSaw](TriggerLog& self, Collider2D&) {
+      victimsSaw.push_back(self.gameObject()->name);
+    };
   Ref<GameObject> bRef = b.go, cRef = c.go;
   world.StepFrame();
   EXPECT_EQ(killer.log->hits.size(), 2u);
   EXPECT_TRUE(second->hits.empty()) << "the first handler destroyed the other side before the second ran";
-  EXPECT_TRUE(b.log->hits.empty()) << "a destroy-pending object receives nothing";
-  EXPECT_TRUE(c.log->hits.empty());
+  EXPECT_TRUE(victimsSaw.empty()) << "a destroy-pending object receives nothing";
   EXPECT_FALSE(bRef);
   EXPECT_FALSE(cRef);
   world.StepFrames(2);
