@@ -10,7 +10,9 @@
 // Loading reads every file, then resolves references by id text, collecting every mistake: a file
 // that is not JSON, a value of the wrong type, a missing field, an unknown field (a typo must not
 // pass silently), a reference to an id that does not exist (reported at the referring path with the
-// missing id). Each mistake names the file, the JSON path of the bad value and what was expected.
+// missing id), a world battle of fewer than two waves, a hunt whose level fields no boss, a tower card
+// whose tower has a different number of levels or lacks the number a display stat addresses. Each
+// mistake names the file, the JSON path of the bad value and what was expected.
 // What loads is kept: a bad value leaves the field at its default, a dangling reference is dropped
 // from its list (a tower card without its tower is left out), and a record without a usable id is
 // left out (references to it are then reported as dangling).

@@ -265,8 +265,12 @@ class Obj {
       file_.Error(path, "expected an integer" + Found(v));
       return false;
     }
-    if (d < min || d > INT_MAX) {
+    if (d < min) {
       file_.Error(path, "expected an integer of at least " + std::to_string(min) + Found(v));
+      return false;
+    }
+    if (d > INT_MAX) {
+      file_.Error(path, "expected an integer of at most " + std::to_string(INT_MAX) + Found(v));
       return false;
     }
     out = static_cast<int>(d);
@@ -333,6 +337,7 @@ class Loader {
     ReadFile("offers.json", false, [&](const File& f, const json& j) { ReadOffers(f, j); });
     ReadFile("settings.json", true, [&](const File& f, const json& j) { ReadSettings(f, j); });
     for (auto& resolve : resolves_) resolve();
+    CheckHuntsHaveABoss();
     Finish();
   }
 
@@ -587,7 +592,11 @@ class Loader {
                                       std::to_string(card->levels.size()));
       }
       TowerSkillCardData* raw = card.get();
-      RefField<TowerData>(o, "tower", true, s_.towerById, "tower", [raw](TowerData* t) { raw->towerPrefab = t; });
+      RefField<TowerData>(o, "tower", true, s_.towerById, "tower",
+                          [this, raw, fileName = f.name, cardPath = o.path()](TowerData* t) {
+                            raw->towerPrefab = t;
+                            CheckTowerMatchesCard(fileName, cardPath, *raw);
+                          });
       o.Sprite("towerIcon", card->towerIcon);
       o.Array("displayStats", false, "display stats", [&](const json& st, const std::string& stPath, size_t) {
         TowerSkillCardData::Stat stat;
@@ -622,6 +631,26 @@ class Loader {
       if (ok && Register<SkillCardData>(o, s_.cardById, id, card.get(), "card")) db_.passiveCards.push_back(card.get());
       s_.cards.push_back(std::move(card));
     });
+  }
+
+  // Run once the card's tower is resolved: the tower is built level by level from the card's levels,
+  // and the upgrade window reads each display stat from the tower's first level.
+  void CheckTowerMatchesCard(const std::string& file, const std::string& cardPath, const TowerSkillCardData& card) {
+    const TowerData& tower = *card.towerPrefab;
+    if (tower.levels.size() != card.levels.size()) {
+      Error(file, cardPath + "/tower",
+            "expected the tower to have one level per card level (" + std::to_string(card.levels.size()) +
+                "), but tower " + tower.towerID.ToString() + " has " + std::to_string(tower.levels.size()));
+    }
+    if (tower.levels.empty()) return;
+    for (size_t i = 0; i < card.displayStats.size(); ++i) {
+      const std::string& address = card.displayStats[i].address;
+      if (address.empty()) continue;  // already reported as missing or not a text
+      if (!tower.levels[0].GetValue(address)) {
+        Error(file, cardPath + "/displayStats/" + std::to_string(i) + "/address",
+              "no number at \"" + address + "\" in level 0 of tower " + tower.towerID.ToString());
+      }
+    }
   }
 
   void ReadTalents(const File& f, const json& j) {
@@ -733,8 +762,10 @@ class Loader {
   }
 
   // A level object: its fields, waves and the enemies they refer to. Null when it has no usable id.
-  LevelDataScriptable* ReadLevel(const File& f, const json& e, const std::string& path,
-                                 const std::string& fallbackName) {
+  // A world battle needs two waves (it is won once the last wave's enemies are cleared, a watch
+  // that starts when the wave index reaches the last wave); a hunt's level needs one.
+  LevelDataScriptable* ReadLevel(const File& f, const json& e, const std::string& path, const std::string& fallbackName,
+                                 size_t minWaves) {
     auto level = std::make_unique<LevelDataScriptable>();
     Obj o(f, e, path);
     std::string id;
@@ -750,7 +781,8 @@ class Loader {
     LevelDataScriptable* raw = level.get();
     o.Array(
         "waves", true, "waves",
-        [&](const json& w, const std::string& wavePath, size_t i) { ReadWave(f, w, wavePath, raw->waves[i]); }, 1);
+        [&](const json& w, const std::string& wavePath, size_t i) { ReadWave(f, w, wavePath, raw->waves[i]); },
+        minWaves);
     // Kept alive either way: references read above may still point into it.
     s_.levels.push_back(std::move(level));
     if (!ok || !Register(o, s_.levelById, id, raw, "level")) return nullptr;
@@ -813,7 +845,7 @@ class Loader {
         "levels", true, "levels",
         [&](const json& l, const std::string& path, size_t i) {
           std::string name = world->worldName + " - " + std::to_string(i + 1);
-          if (LevelDataScriptable* level = ReadLevel(f, l, path, name)) world->levels.push_back(level);
+          if (LevelDataScriptable* level = ReadLevel(f, l, path, name, 2)) world->levels.push_back(level);
         },
         1);
     if (const json* hunts = o.Field("hunts", false, ""); hunts && hunts->is_array())
@@ -835,7 +867,8 @@ class Loader {
       ho.Int("gemsReward", hunt.gemsReward, false, 0);
       ho.Clip("music", hunt.music);
       if (const json* l = ho.Field("huntLevelData", true, "a level object")) {
-        hunt.huntLevelData = ReadLevel(f, *l, ho.Path("huntLevelData"), "Hunt: " + hunt.bossName);
+        hunt.huntLevelData = ReadLevel(f, *l, ho.Path("huntLevelData"), "Hunt: " + hunt.bossName, 1);
+        if (hunt.huntLevelData) huntLevels_.push_back({f.name, ho.Path("huntLevelData"), hunt.huntLevelData});
       }
       // A hunt is identified by its level: without one it cannot be played or persisted.
       if (hunt.huntLevelData) world->hunts.push_back(std::move(hunt));
@@ -981,6 +1014,17 @@ class Loader {
     o.Sprite("gemsIcon", s.gemsIcon);
   }
 
+  // A hunt is fought against its boss (the battle shows its bar): its level must field one.
+  void CheckHuntsHaveABoss() {
+    for (const HuntLevel& hunt : huntLevels_) {
+      bool boss = false;
+      for (const Wave& wave : hunt.level->waves) {
+        for (const EnemyData* enemy : wave.enemies) boss = boss || (enemy && enemy->isBoss);
+      }
+      if (!boss) Error(hunt.file, hunt.path + "/waves", "expected an enemy with \"isBoss\": true in the hunt's waves");
+    }
+  }
+
   // After resolution: lists hold no nulls, and a tower card whose tower is missing is left out.
   void Finish() {
     auto dropNulls = [](auto& list) { list.erase(std::remove(list.begin(), list.end(), nullptr), list.end()); };
@@ -1002,6 +1046,11 @@ class Loader {
   std::vector<std::function<void()>> resolves_;
   std::unordered_map<std::string, std::string> where_;
   std::vector<TalentData*> smallLine_, bigLine_;
+  struct HuntLevel {
+    std::string file, path;
+    const LevelDataScriptable* level;
+  };
+  std::vector<HuntLevel> huntLevels_;
 };
 
 void File::Error(const std::string& path, const std::string& message) const { loader->Error(name, path, message); }

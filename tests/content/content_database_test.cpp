@@ -38,11 +38,24 @@ std::string WorldJson(const std::string& wave0, const std::string& wave1 = WaveJ
   return R"({"id": ")" + kWorld + R"(", "worldName": "Vale", "levels": [{"id": ")" + kLevel + R"(", "waves": [)" +
          wave0 + ", " + wave1 + "]}]}";
 }
-std::string TowerCardJson(const std::string& towerId) {
+std::string TowerCardJson(const std::string& towerId, const std::string& fields = "") {
   std::string levels;
   for (int i = 0; i < 5; ++i) levels += std::string(i ? "," : "") + R"({"description": "level"})";
   return R"({"towerCards": [{"id": "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb", "skillName": "Archer", "tower": ")" +
-         towerId + R"(", "levels": [)" + levels + "]}]}";
+         towerId + R"(", "levels": [)" + levels + "]" + fields + "}]}";
+}
+// The archer tower with `levelCount` levels; level 0 has "range" and "projectileData/damage".
+std::string TowersJson(int levelCount) {
+  std::string levels = R"({"range": 9, "projectileData": {"damage": 12}, "sprite": "towers/archer_1"})";
+  for (int i = 1; i < levelCount; ++i) levels += R"(, {"range": 9, "projectileData": {"damage": 14}})";
+  return R"({"towers": [{"id": ")" + kTower + R"(", "towerName": "Archer", "levels": [)" + levels + "]}]}";
+}
+// A world whose only battle has the two waves of WorldJson and one hunt whose level has `huntWave`.
+std::string WorldWithHuntJson(const std::string& huntWave) {
+  std::string world = WorldJson(WaveJson(""));
+  world.pop_back();
+  return world + R"(, "hunts": [{"bossName": "Troll", "huntLevelData": {"id": ")" + kMissing + R"(", "waves": [)" +
+         huntWave + "]}}]}";
 }
 
 // The smallest content that loads without a mistake.
@@ -50,8 +63,7 @@ Files Minimal() {
   return {
       {"settings.json", "{}"},
       {"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30}]})"},
-      {"towers.json", R"({"towers": [{"id": ")" + kTower + R"(", "towerName": "Archer", "levels": [{"range": 9,
-          "projectileData": {"damage": 12}, "sprite": "towers/archer_1"}]}]})"},
+      {"towers.json", TowersJson(5)},
       {"cards/towers.json", TowerCardJson(kTower)},
       {"worlds/world1.json", WorldJson(WaveJson(""))},
   };
@@ -159,6 +171,35 @@ TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
        "/enemies/1/id",
        "duplicate enemy id " + kEnemy + " (first defined in enemies.json:/enemies/0)"},
       {"top level not an object", {{"towers.json", "[]"}}, "towers.json", "", "expected an object, found []"},
+      {"integer out of range",
+       {{"worlds/world1.json",
+         WorldJson(WaveJson(""), R"({"count": 4000000000, "enemies": [")" + kEnemy + R"("], "duration": 20})")}},
+       "worlds/world1.json",
+       "/levels/0/waves/1/count",
+       "expected an integer of at most 2147483647, found 4000000000"},
+      {"world battle of one wave",
+       {{"worlds/world1.json", R"({"id": ")" + kWorld + R"(", "worldName": "Vale", "levels": [{"id": ")" + kLevel +
+                                   R"(", "waves": [)" + WaveJson("") + "]}]}"}},
+       "worlds/world1.json",
+       "/levels/0/waves",
+       "expected at least 2 waves, found 1"},
+      {"hunt without a boss",
+       {{"worlds/world1.json", WorldWithHuntJson(WaveJson(""))}},
+       "worlds/world1.json",
+       "/hunts/0/huntLevelData/waves",
+       "expected an enemy with \"isBoss\": true"},
+      {"tower levels differ from the card's",
+       {{"towers.json", TowersJson(4)}},
+       "cards/towers.json",
+       "/towerCards/0/tower",
+       "expected the tower to have one level per card level (5), but tower " + kTower + " has 4"},
+      {"display stat the tower lacks",
+       {{"cards/towers.json",
+         TowerCardJson(kTower, R"(, "displayStats": [{"label": "Damage", "address": "projectileData/damage"},
+                                                     {"label": "Speed", "address": "projectileData/speed"}])")}},
+       "cards/towers.json",
+       "/towerCards/0/displayStats/1/address",
+       "no number at \"projectileData/speed\" in level 0 of tower " + kTower},
   };
   for (const MistakeCase& c : cases) {
     Files files = Minimal();
@@ -171,6 +212,21 @@ TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
     EXPECT_TRUE(found) << c.what << ": expected " << c.file << ": " << c.path << ": " << c.message
                        << "\ngot:" << AllErrors(result);
   }
+}
+
+TEST(ContentDatabase, AHuntLevelOfOneWaveWithItsBossLoads) {
+  const std::string boss = "b0557777-0000-4000-8000-000000000001";
+  Files files = Minimal();
+  files["enemies.json"] = R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30},
+                                          {"id": ")" +
+                          boss + R"(", "enemyName": "Troll", "health": 900,
+                                           "isBoss": true}]})";
+  files["worlds/world1.json"] =
+      WorldWithHuntJson(R"({"count": 1, "groupSize": [1, 1], "enemies": [")" + boss + R"("], "duration": 30})");
+  auto result = LoadFiles(files);
+  ASSERT_TRUE(result.ok()) << AllErrors(result);
+  ASSERT_EQ(result.content->worlds.at(0)->hunts.size(), 1u);
+  EXPECT_EQ(result.content->worlds[0]->hunts[0].huntLevelData->waves.size(), 1u);
 }
 
 TEST(ContentDatabase, EveryMistakeIsCollectedAndTheRestLoads) {
