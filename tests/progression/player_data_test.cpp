@@ -163,6 +163,26 @@ TEST_F(PlayerDataTest, SpendingShortOpensTheQuickShopOrSaysThereIsNone) {
   EXPECT_EQ(gemsShop->openCount, 2);
 }
 
+TEST_F(PlayerDataTest, AQuickShopOnAnObjectNeverActiveIsFoundAndOpened) {
+  PlayerData* wallet = MakeWallet();
+  platform::GameObject* go = platform::GameObject::Create("GoldShop");
+  go->SetActive(false);
+  InstaShop* goldShop = go->AddComponent<InstaShop>();  // not awoken: not registered by itself
+  wktest::LogCapture log;
+  EXPECT_TRUE(InstaShop::HasShop(CurrencyType::Gold));
+  int ran = 0;
+  wallet->SpendGold(10, [&] { ++ran; });
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(goldShop->openCount, 1);
+  EXPECT_TRUE(goldShop->IsOpen());
+  EXPECT_TRUE(go->activeInHierarchy());
+  EXPECT_EQ(log.Count(platform::LogType::Error), 0u) << ::testing::PrintToString(log.Errors());
+  goldShop->ClosePanel();
+  EXPECT_FALSE(go->activeSelf());
+  wallet->SpendCurrency(CurrencyType::Gold, 10);
+  EXPECT_EQ(goldShop->openCount, 2) << "a closed shop opens again";
+}
+
 struct OfflineLivesCase {
   int lives;
   int minutesAgo;

@@ -11,11 +11,16 @@ using platform::Debug;
 InstaShop* InstaShop::GetShop(CurrencyType currencyType) {
   auto it = shops.find(currencyType);
   InstaShop* shop = it == shops.end() ? nullptr : it->second.Get();
-  if (!shop || shop->IsDestroyPending()) {
-    Debug::LogError("No shop found for currency type " + PlayerData::CurrencyName(currencyType));
-    return nullptr;
+  if (shop && !shop->IsDestroyPending()) return shop;
+  // A panel whose object has never been active has not registered itself yet.
+  for (InstaShop* found : platform::SceneManager::FindObjectsOfType<InstaShop>(true)) {
+    if (found->currencyType == currencyType && !found->IsDestroyPending()) {
+      shops[currencyType] = found;
+      return found;
+    }
   }
-  return shop;
+  Debug::LogError("No shop found for currency type " + PlayerData::CurrencyName(currencyType));
+  return nullptr;
 }
 
 bool InstaShop::HasShop(CurrencyType costCurrency) { return GetShop(costCurrency) != nullptr; }
@@ -28,12 +33,15 @@ void InstaShop::OpenPanel() {
   ++openCount;
   isOpen = true;
   Debug::Log("Quick shop opened for " + PlayerData::CurrencyName(currencyType));
+  // The shop's own object first: its first activation runs Awake, which hides the panel.
+  gameObject()->SetActive(true);
   if (panelObject) panelObject->SetActive(true);
 }
 
 void InstaShop::ClosePanel() {
   isOpen = false;
   if (panelObject) panelObject->SetActive(false);
+  gameObject()->SetActive(false);
 }
 
 void InstaShop::Awake() {
