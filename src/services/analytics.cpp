@@ -79,7 +79,9 @@ bool Analytics::Map::Add(std::string key, int value) {
 std::string Analytics::Map::ToText() const {
   OrderedJson object = OrderedJson::object();
   for (const auto& [key, value] : entries_) object[key] = value;
-  return object.dump(2);
+  // A key that is not valid UTF-8 (a card name from broken content) is written with replacement
+  // characters rather than throwing out of the sender.
+  return object.dump(2, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
 void Analytics::Event::SetParameter(const std::string& mirrorKey, const std::string& serviceKey, Value value) {

@@ -40,6 +40,9 @@ TEST(AnalyticsMapTest, IsIndentedJsonTextInInsertionOrder) {
       {{{"Crossbow", 3}, {"Arcane Orb", 1}, {"Cannon", 2}},
        "{\n  \"Crossbow\": 3,\n  \"Arcane Orb\": 1,\n  \"Cannon\": 2\n}"},
       {{{"say \"hi\"", -4}}, "{\n  \"say \\\"hi\\\"\": -4\n}"},
+      {{{"B\xC3\xA9lier", 2}}, "{\n  \"B\xC3\xA9lier\": 2\n}"},
+      // Invalid UTF-8 must not throw out of the sender.
+      {{{"Bad\xFF", 1}}, "{\n  \"Bad\xEF\xBF\xBD\": 1\n}"},
   };
   for (const Case& c : cases) {
     Analytics::Map map;
@@ -101,6 +104,127 @@ TEST(AnalyticsEventTest, BattleProgressionSetsEveryKeyWithItsType) {
   EXPECT_EQ(std::get<bool>(*ev.paramsDictionary.Find("replay")), false);
   EXPECT_EQ(std::get<float>(*ev.paramsDictionary.Find("duration")), 61.5f);
   EXPECT_EQ(std::get<std::string>(*ev.paramsDictionary.Find("event_type")), "Failed");
+}
+
+// Every setter of every event class, in declaration order: the service key it writes and the
+// value type the service receives.
+TEST(AnalyticsEventTest, EverySetterWritesItsKeyWithItsType) {
+  enum Type { Str, Int, Bool, Float };
+  using Expected = std::vector<std::pair<std::string, Type>>;
+  const Analytics::Map map;
+  const std::string s = "x";
+  auto check = [](const Analytics::Event& ev, const Expected& expected) {
+    ASSERT_EQ(ev.ServiceParameters().size(), expected.size()) << ev.eventName;
+    size_t i = 0;
+    for (const auto& [key, value] : ev.ServiceParameters()) {
+      EXPECT_EQ(key, expected[i].first) << ev.eventName;
+      const Type type = std::holds_alternative<std::string>(value) ? Str
+                        : std::holds_alternative<int32_t>(value)   ? Int
+                        : std::holds_alternative<bool>(value)      ? Bool
+                        : std::holds_alternative<float>(value)     ? Float
+                                                                   : Type(-1);
+      EXPECT_EQ(type, expected[i].second) << ev.eventName << " " << key;
+      ++i;
+    }
+  };
+  const Expected context = {{"main_game_mode", Str}, {"main_world", Int}, {"main_battle", Int}, {"main_wave", Int}};
+  auto withContext = [&](Expected rest) {
+    Expected all = context;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  {
+    BattleProgressionEvent ev;
+    ev.SetGameContext({"Hunt", 1, 1, 1});
+    ev.SetAttempt(0), ev.SetReplay(true), ev.SetCurrencyBalance(0), ev.SetGemsBalance(0), ev.SetDuration(1);
+    ev.SetEventType(s);
+    check(ev, withContext({{"attempt", Int},
+                           {"replay", Bool},
+                           {"currency_balance", Int},
+                           {"gems_balance", Int},
+                           {"duration", Float},
+                           {"event_type", Str}}));
+  }
+  {
+    FeatureBattleLevelUpEvent ev;
+    ev.SetGameContext({"Normal", 1, 1, 1});
+    ev.SetPlayerLevel(2), ev.SetItemName(s), ev.SetItemType(s), ev.SetItemLevel(1), ev.SetOfferItems(map);
+    ev.SetOfferTypes(map), ev.SetRerolls(0);
+    check(ev, withContext({{"player_level", Int},
+                           {"item_name", Str},
+                           {"item_type", Str},
+                           {"item_level", Int},
+                           {"offer_items", Str},
+                           {"offer_types", Str},
+                           {"reroll_number", Int}}));
+  }
+  {
+    FeatureBattleRerollEvent ev;
+    ev.SetGameContext({"Normal", 1, 1, 1});
+    ev.SetPlayerLevel(2), ev.SetRerollType(s), ev.SetOfferItems(map), ev.SetOfferTypes(map);
+    check(ev, withContext({{"player_level", Int}, {"reroll_type", Str}, {"offer_items", Str}, {"offer_types", Str}}));
+  }
+  {
+    FeatureBoosterUsageEvent ev;
+    ev.SetGameContext({"Normal", 1, 1, 1});
+    ev.SetItemName(s), ev.SetUsageNumber(1);
+    check(ev, withContext({{"item_name", Str}, {"usage_number", Int}}));
+  }
+  {
+    FeatureStepCompleteEvent ev;
+    ev.SetFeatureID(s), ev.SetTutorialStep(1), ev.SetMainWorld(1), ev.SetMainBattle(1), ev.SetMainWave(1);
+    check(ev,
+          {{"feature_id", Str}, {"tutorial_step", Int}, {"main_world", Int}, {"main_battle", Int}, {"main_wave", Int}});
+  }
+  {
+    UpgradesTowerProgressionEvent ev;
+    ev.SetMainBattle(1), ev.SetMainWorld(1), ev.SetItemName(s), ev.SetItemPrice(1), ev.SetCurrencyType(s);
+    ev.SetItemLevel(1), ev.SetRewardedID(s);
+    check(ev, {{"main_battle", Int},
+               {"main_world", Int},
+               {"item_name", Str},
+               {"item_price", Int},
+               {"currency_type", Str},
+               {"item_level", Int},
+               {"rewarded_id", Str}});
+  }
+  {
+    UpgradesTalentProgressionEvent ev;
+    ev.SetItemName(s), ev.SetMainBattle(1), ev.SetMainWorld(1), ev.SetTalentType(s), ev.SetCurrencyType(s);
+    ev.SetItemLevel(1), ev.SetItemPrice(1);
+    check(ev, {{"item_name", Str},
+               {"main_battle", Int},
+               {"main_world", Int},
+               {"talent_type", Str},
+               {"currency_type", Str},
+               {"item_level", Int},
+               {"item_price", Int}});
+  }
+  {
+    PurchaseEvent ev;
+    ev.SetUiName(s), ev.SetHc(1), ev.SetSoftAV(s), ev.SetOfferTypes(s), ev.SetOfferName(s), ev.SetOfferItems(map);
+    ev.SetPriceUSD(s), ev.SetPriceGameCurrencyV(s), ev.SetPriceLocalCurrency(s), ev.SetPlacementID(s);
+    ev.SetGameContext({"Normal", 1, 1, 1});
+    ev.SetQxTriggeredBy(s), ev.SetSource(s), ev.SetItemType(s), ev.SetMissionID(s), ev.SetStoreSKU(s);
+    ev.SetPaymentCurrency(s), ev.SetLocalCurrencyType(s), ev.SetSoftB(1), ev.SetSoftC(1);
+    Expected expected = {{"ui_name", Str},
+                         {"hc", Int},
+                         {"soft_A_v", Str},
+                         {"offer_types", Str},
+                         {"offer_name", Str},
+                         {"offer_items", Str},
+                         {"price_usd", Str},
+                         {"price_game_currency_v", Str},
+                         {"price_local_currency", Str},
+                         {"placement_id", Str}};
+    expected.insert(expected.end(), context.begin(), context.end());
+    for (const char* key : {"qx_triggered_by", "source", "item_type", "mission_id", "store_SKU", "payment_currency",
+                            "local_currency_type"})
+      expected.push_back({key, Str});
+    expected.push_back({"soft_B", Int});
+    expected.push_back({"soft_C", Int});
+    check(ev, expected);
+  }
 }
 
 TEST(AnalyticsEventTest, LevelUpMirrorsTheRerollCountUnderItsOwnKey) {
