@@ -16,7 +16,7 @@ using platform::Prefs;
 class LevelDataTest : public wktest::ContentTest {};
 
 TEST_F(LevelDataTest, GoldAndGemBonusesFollowTheBattleNumber) {
-  grunt.chanceOfGold = 0;  // the waves pay nothing: only the bonus is left
+  Plain().chanceOfGold = 0;  // the waves pay nothing: only the bonus is left
   WorldDataScriptable& world = AddWorld(25);
   const_cast<LevelDataScriptable*>(world.levels[24])->difficultBattle = true;
   const_cast<LevelDataScriptable*>(world.levels[6])->difficultBattle = true;

@@ -15,17 +15,17 @@ namespace {
 
 // SDL_AudioCVT converts a whole buffer in place and needs no audio device or subsystem, so clips
 // load the same headless. (SDL 2.26 loses the last resampler block of a flushed SDL_AudioStream.)
-bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, std::vector<float>& out,
+bool ConvertToMixerFormat(const SDL_AudioSpec& wavFormat, const Uint8* data, Uint32 length, std::vector<float>& out,
                           std::string& error) {
   SDL_AudioCVT cvt;
-  int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, AudioClip::kChannels,
-                                 AudioClip::kSampleRate);
+  int needed = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS,
+                                 AudioClip::kChannels, AudioClip::kSampleRate);
   if (needed < 0) {
     error = SDL_GetError();
     return false;
   }
   // Whole source frames only; a torn last frame would shift the channels.
-  const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+  const Uint32 frameBytes = static_cast<Uint32>(SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels);
   if (frameBytes == 0) {
     error = "no channels";
     return false;
@@ -73,17 +73,17 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path
     Debug::LogError("AudioClip: cannot open sound file \"" + fileText + "\": " + SDL_GetError());
     return nullptr;
   }
-  SDL_AudioSpec spec;
-  std::memset(&spec, 0, sizeof spec);
+  SDL_AudioSpec wavFormat;
+  std::memset(&wavFormat, 0, sizeof wavFormat);
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
+  if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &data, &length)) {
     Debug::LogError("AudioClip: sound file \"" + fileText + "\" is not a readable WAV file: " + SDL_GetError());
     return nullptr;
   }
   std::vector<float> samples;
   std::string error;
-  bool converted = ConvertToMixerFormat(spec, data, length, samples, error);
+  bool converted = ConvertToMixerFormat(wavFormat, data, length, samples, error);
   SDL_FreeWAV(data);
   if (!converted) {
     Debug::LogError("AudioClip: cannot convert sound file \"" + fileText + "\": " + error);
