@@ -9,6 +9,7 @@
 
 #include "app/content_commands.h"
 #include "app/demo_scene.h"
+#include "app/persistent_managers.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
 #include "platform/app/sdl_driver.h"
@@ -62,11 +63,17 @@ void StartGame(const Options& o) {
   if (o.seedGiven) Random::InitState(o.seed);
 }
 
+// The first scene: the run-long managers, then the scene asked for.
+void StartFirstScene(const Options& o) {
+  CreatePersistentManagers();
+  platform::SceneManager::LoadScene(*ResolveScene(o.scene));
+}
+
 int RunHeadless(const Options& o, platform::InputScript* script) {
   using namespace platform;
   Application::isHeadless = true;
   StartGame(o);
-  SceneManager::LoadScene(*ResolveScene(o.scene));
+  StartFirstScene(o);
   const double step = 1.0 / Application::targetFrameRate;
   // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
   // --frames a script runs to its last event and one frame past it.
@@ -122,7 +129,7 @@ std::optional<int> RunWindow(const Options& o, int width, int height, platform::
     std::printf("wardkeep: no window (%s); running headless.\n", error.c_str());
     return std::nullopt;
   }
-  SceneManager::LoadScene(*ResolveScene(o.scene));
+  StartFirstScene(o);
 
   SdlDriver::RunOptions run;
   run.maxFrames = o.frames;

@@ -94,6 +94,9 @@ PlayerData::ItemTemplateLookup& ItemTemplates() {
 
 // ---- identity and start-up ----
 
+PlayerData::PlayerData() = default;
+PlayerData::~PlayerData() = default;
+
 PlayerData* PlayerData::Instance() {
   // A manager found before its first activation still answers with its stored wallet.
   PlayerData* live = SingleInstance<PlayerData>::Find();

@@ -29,6 +29,10 @@ class PlayerData : public com::Velmo::Tools::CachedReferences {
   using TimePoint = WorldTimeAPI::TimePoint;
   using TimeSpan = std::chrono::duration<double>;
   using Callback = std::function<void()>;
+
+  // Out of line: the inventory's Item is only forward-declared here.
+  PlayerData();
+  ~PlayerData() override;
   // Looks up an item template by its resources name ("Items/" + name in the content); null when
   // there is none. Defaults to the content database; tests may replace it.
   using ItemTemplateLookup = std::function<const Item*(const std::string& resourcesName)>;

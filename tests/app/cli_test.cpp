@@ -86,7 +86,14 @@ TEST(CliTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Ran 9 frames"), std::string::npos) << r.output;
-  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 2) << r.output;
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (size_t at = r.output.find(what); at != std::string::npos; at = r.output.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("no window"), 1) << r.output;
+  // The run-long managers start once, even though the window attempt came first.
+  EXPECT_EQ(count("Save file not found!"), 1) << "a first start has no inventory file\n" << r.output;
 }
 
 TEST(CliTest, AScreenshotWithoutADisplayFailsInsteadOfRunningHeadless) {

@@ -1,0 +1,33 @@
+#include "app/persistent_managers.h"
+
+#include "platform/core/game_object.h"
+#include "progression/level_manager.h"
+#include "progression/player_data.h"
+#include "progression/talents_manager.h"
+#include "progression/towers_manager.h"
+#include "services/ads_manager.h"
+#include "services/analytics.h"
+#include "toolkit/time_manager.h"
+
+namespace wardkeep {
+namespace {
+
+template <class T>
+void Create(const char* name) {
+  platform::GameObject::Create(name)->AddComponent<T>();
+}
+
+}  // namespace
+
+void CreatePersistentManagers() {
+  // Order matters: the wallet and the content-backed managers come before anything that reads them.
+  Create<com::Velmo::Tools::TimeManager>("TimeManager");
+  Create<PlayerData>("PlayerData");
+  Create<LevelManager>("LevelManager");
+  Create<TowersManager>("TowersManager");
+  Create<TalentsManager>("TalentsManager");
+  Create<AdsManager>("AdsManager");
+  Create<Analytics>("Analytics");
+}
+
+}  // namespace wardkeep
