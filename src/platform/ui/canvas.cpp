@@ -91,18 +91,26 @@ void Canvas::OnDisable() { std::erase(g_canvases, this); }
 
 std::vector<Canvas*> Canvas::SortedRootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : g_canvases)
-    if (!c->IsDestroyPending() && !c->gameObject()->IsDestroyPending() && c->rectTransform() && c->isRootCanvas())
-      out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
-                                              : a->GetInstanceID() < b->GetInstanceID();
-  });
+  SortedRootCanvases(out);
   return out;
 }
 
+void Canvas::SortedRootCanvases(std::vector<Canvas*>& out) {
+  out.clear();
+  for (Canvas* c : g_canvases)
+    if (!c->IsDestroyPending() && !c->gameObject()->IsDestroyPending() && c->rectTransform() && c->isRootCanvas())
+      out.push_back(c);
+  // Instance ids make the order total, so a plain sort is stable enough (and needs no buffer).
+  std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder
+                                              : a->GetInstanceID() < b->GetInstanceID();
+  });
+}
+
 void Canvas::RefreshAll() {
-  for (Canvas* c : SortedRootCanvases()) c->UpdateRootRect();
+  static std::vector<Canvas*> canvases;
+  SortedRootCanvases(canvases);
+  for (Canvas* c : canvases) c->UpdateRootRect();
 }
 
 }  // namespace platform

@@ -48,7 +48,9 @@ class Canvas : public Behaviour {
   // Fits the root rect to the current screen size and scale (done every frame before input,
   // layout and drawing; call it after changing Screen or the scale settings mid-frame).
   void UpdateRootRect();
-  // The enabled, live root canvases, bottom first.
+  // The enabled, live root canvases, bottom first, into `out` (cleared first). Per-frame callers
+  // keep their own buffer so that a warm frame allocates nothing.
+  static void SortedRootCanvases(std::vector<Canvas*>& out);
   static std::vector<Canvas*> SortedRootCanvases();
   // UpdateRootRect on every enabled root canvas.
   static void RefreshAll();

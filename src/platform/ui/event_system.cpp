@@ -201,7 +201,8 @@ void EventSystem::Install() {
 }
 
 GameObject* EventSystem::RaycastUI(Vector2 p) {
-  auto canvases = Canvas::SortedRootCanvases();
+  static std::vector<Canvas*> canvases;
+  Canvas::SortedRootCanvases(canvases);
   for (size_t i = canvases.size(); i-- > 0;) {
     Canvas* c = canvases[i];
     if (!c->isActiveAndEnabled()) continue;

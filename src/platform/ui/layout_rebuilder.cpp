@@ -120,7 +120,9 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 }
 
 void LayoutRebuilder::RebuildDirty() {
-  for (Canvas* c : Canvas::SortedRootCanvases()) Visit(c->transform());
+  static std::vector<Canvas*> canvases;
+  Canvas::SortedRootCanvases(canvases);
+  for (Canvas* c : canvases) Visit(c->transform());
 }
 
 }  // namespace platform

@@ -38,7 +38,9 @@ void DrawNode(DrawList& list, Transform* t, float parentAlpha) {
 void UIRenderer::Draw(DrawList& list) {
   // Layout is already current: the end-of-frame pass ran just before the render phase.
   Canvas::RefreshAll();
-  for (Canvas* c : Canvas::SortedRootCanvases())
+  static std::vector<Canvas*> canvases;
+  Canvas::SortedRootCanvases(canvases);
+  for (Canvas* c : canvases)
     if (c->isActiveAndEnabled()) DrawNode(list, c->transform(), 1.0f);
 }
 
