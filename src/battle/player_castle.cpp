@@ -1,5 +1,7 @@
+// STUB (partly): to be replaced by the castle implementation.
 #include "battle/player_castle.h"
 
+#include "battle/game_manager.h"
 #include "platform/core/scene.h"
 
 PlayerCastle* PlayerCastle::Instance() {
@@ -18,8 +20,23 @@ void PlayerCastle::SetPassiveStatMultiplier(Stat stat, float value) {
   if (i >= 0 && i < kStatCount) statMultipliers[i] = value;
 }
 
+void PlayerCastle::TakeDamage(float) {}
+void PlayerCastle::Heal(float, bool) {}
+void PlayerCastle::HealAll() { Heal(static_cast<float>(maxHealth), false); }
+void PlayerCastle::Die() {}
+void PlayerCastle::CheckForDamageParticles() {}
+void PlayerCastle::AddTower(const TowerSkillCardData&) {}
+void PlayerCastle::LevelUpTower(const TowerSkillCardData&) {}
+void PlayerCastle::AddOrUpdatePassive(const PassiveSkillCardData&) {}
+void PlayerCastle::ReleaseEnemyTarget(Enemy*) {}
+Enemy* PlayerCastle::GetRandomEnemy(bool, float) const { return nullptr; }
+void PlayerCastle::SetSizeLevel(int) {}
+platform::Routine PlayerCastle::_HealthRegen() { co_return; }
+platform::Routine PlayerCastle::_ExpelEnemies() { co_return; }
+void PlayerCastle::UpdateHealthDisplay() {}
+void PlayerCastle::StartReviveOffer() {}
 void PlayerCastle::Awake() { instance = this; }
-
+void PlayerCastle::OnEnable() {}
 void PlayerCastle::OnDestroy() {
   if (instance.Get() == this) instance.Reset();
 }

@@ -1,0 +1,39 @@
+#include "screens/effects/color_change_system.h"
+
+#include <algorithm>
+
+#include "platform/render/sprite_renderer.h"
+
+void ColorChangeSystem::Awake() {
+  if (!spriteRenderer) spriteRenderer = GetComponent<platform::SpriteRenderer>();
+}
+
+void ColorChangeSystem::AddColorChange(const std::string& id, platform::Color color, int priority, bool solidColor) {
+  colorChanges.push_back({id, color, priority, solidColor});
+  std::stable_sort(colorChanges.begin(), colorChanges.end(),
+                   [](const ColorChange& a, const ColorChange& b) { return a.priority < b.priority; });
+  ApplyColorChanges();
+}
+
+void ColorChangeSystem::RemoveColorChange(const std::string& id) {
+  std::erase_if(colorChanges, [&](const ColorChange& c) { return c.id == id; });
+  ApplyColorChanges();
+}
+
+void ColorChangeSystem::RemoveAllColorChanges() {
+  colorChanges.clear();
+  ApplyColorChanges();
+}
+
+void ColorChangeSystem::ApplyColorChanges() {
+  if (!spriteRenderer) spriteRenderer = GetComponent<platform::SpriteRenderer>();
+  if (!spriteRenderer) return;
+  if (colorChanges.empty()) {
+    spriteRenderer->material = defaultMaterial;
+    spriteRenderer->color = platform::Color::white();
+    return;
+  }
+  const ColorChange& top = colorChanges.front();
+  spriteRenderer->material = top.solidColor ? colorMaterial : defaultMaterial;
+  spriteRenderer->color = top.color;
+}

@@ -1,0 +1,7 @@
+#include "screens/hud/wave_announcement.h"
+
+void WaveAnnouncement::ShowWaveAnnouncement(int waveNumber, bool isElite) {
+  lastWaveNumber = waveNumber;
+  lastWasElite = isElite;
+  ++announcements;
+}

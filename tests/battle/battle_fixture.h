@@ -1,0 +1,86 @@
+#pragma once
+// A battle built in tests the way the game builds it: the run-long managers over content made in
+// code (ProgressionTest: an empty content database and a fixed clock), then the real "GameScene"
+// builder over a small battlefield. Tests pick the level through `content` and LevelManager before
+// StartBattle, then step frames and read the objects.
+#include <string>
+
+#include "app/game_scene.h"
+#include "battle/enemy.h"
+#include "battle/enemy_manager.h"
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
+#include "battle/wave_manager.h"
+#include "content/battlefield_data.h"
+#include "platform/app/screen.h"
+#include "progression/level_manager.h"
+#include "progression/player_data.h"
+#include "progression/talents_manager.h"
+#include "progression/progression_fixture.h"
+#include "toolkit/time_manager.h"
+
+namespace wktest {
+
+// The castle low at (0, 0.6) with walls 6 × 1.6, a size level of four slots; every spawn set a
+// single point straight above it at (0, 12), so directions and distances are easy to reason about.
+inline BattlefieldData SmallBattlefield() {
+  BattlefieldData f;
+  f.cameraPosition = {0, 6.5f};
+  f.cameraSize = 8;
+  f.castle.position = {0, 0.6f};
+  f.castle.health = 1000;
+  f.castle.attackRange = 10;
+  f.castle.colliderSize = {6, 1.6f};
+  CastleSizeLevelData small;
+  small.towerPositions = {{-1, 0.8f}, {1, 0.8f}};
+  CastleSizeLevelData normal;
+  normal.towerPositions = {{-2, 0.8f}, {-0.7f, 0.8f}, {0.7f, 0.8f}, {2, 0.8f}};
+  f.castle.sizeLevels = {small, normal};
+  for (SpawnSet& set : f.spawnSets) set.points = {{0, 12}};
+  return f;
+}
+
+class BattleTest : public ProgressionTest {
+ protected:
+  void TearDown() override {
+    com::Velmo::Tools::TimeManager::RemoveAllReasonsForPause();
+    ProgressionTest::TearDown();
+  }
+
+  // TimeManager, PlayerData, LevelManager over content.worlds and TalentsManager with no talents.
+  void CreateManagers() {
+    if (levelManager) return;
+    platform::GameObject::Create("TimeManager")->AddComponent<com::Velmo::Tools::TimeManager>();
+    playerData = platform::GameObject::Create("PlayerData")->AddComponent<PlayerData>();
+    levelManager = content.StartLevelManager();
+    talents = platform::GameObject::Create("TalentsManager")->AddComponent<TalentsManager>();
+  }
+
+  // Builds the battle of LevelManager's selection (world 0's first open level by default).
+  void StartBattle() {
+    CreateManagers();
+    battle = wardkeep::BuildGameScene(field);
+  }
+
+  // Takes an enemy of that kind from the spawner's pools and places it; null when the level has
+  // no such kind.
+  Enemy* SpawnEnemy(const EnemyData& kind, platform::Vector3 position) {
+    EnemyManager* spawner = battle.enemyManager;
+    for (size_t i = 0; i < spawner->enemyTemplates.size(); ++i) {
+      if (spawner->enemyTemplates[i] != &kind) continue;
+      Enemy* e = spawner->enemyPools[i]->Get();
+      e->transform()->SetPosition(position);
+      e->UpdatePrevDistance(battle.playerCastle);
+      return e;
+    }
+    return nullptr;
+  }
+
+  BattlefieldData field = SmallBattlefield();
+  wardkeep::GameSceneObjects battle;
+  LevelManager* levelManager = nullptr;
+  PlayerData* playerData = nullptr;
+  TalentsManager* talents = nullptr;
+};
+
+}  // namespace wktest
