@@ -101,6 +101,59 @@ def explosion():
     return out
 
 
+def boss_step():
+    """A heavy footfall: a short low sine thump with a little soft noise on the attack."""
+    n = seconds(0.35)
+    noise, out, low, phase = Noise(31), [], 0.0, 0.0
+    for i in range(n):
+        f = 70 - 30 * i / n  # the pitch sags as it lands
+        phase += f / RATE
+        low += 0.08 * (noise.next() - low)
+        dust = low * max(0.0, 1 - i / seconds(0.06))
+        out.append((0.75 * math.sin(2 * math.pi * phase) + 0.6 * dust) * envelope(i, n, 0.002, 0.4))
+    return out
+
+
+def boss_death():
+    """A long boom: dark rumbling noise over a falling sub tone, fading over two seconds."""
+    n = seconds(2.0)
+    noise, out, low, lower, phase = Noise(4242), [], 0.0, 0.0, 0.0
+    for i in range(n):
+        t = i / n
+        low += (0.01 + 0.2 * (1 - t) ** 4) * (noise.next() - low)
+        lower += 0.02 * (low - lower)
+        phase += (55 - 30 * t) / RATE
+        rumble = 0.5 * math.sin(2 * math.pi * phase)
+        out.append(min(1.0, max(-1.0, 2.2 * low + 3.0 * lower + rumble)) * envelope(i, n, 0.004, 0.25))
+    return out
+
+
+def music_boss():
+    """Two bars at 150 bpm (3.2 s) of a driving minor bass and stabs; loops like music_loop."""
+    beat = seconds(0.4)
+    total = 8 * beat
+    out = [0.0] * total
+    bass = [82.41, 82.41, 98.0, 98.0, 87.31, 87.31, 77.78, 82.41]  # E2 E2 G2 G2 F2 F2 D#2 E2
+    stabs = [329.63, 0, 392.0, 0, 349.23, 0, 311.13, 329.63]
+    half = beat // 2
+    for k, f in enumerate(bass):
+        for h in range(2):  # eighth notes
+            start = k * beat + h * half
+            for i in range(half):
+                t = i / RATE
+                tone = 0.6 * square(f * t) + 0.4 * math.sin(2 * math.pi * f * t)
+                out[start + i] += 0.22 * tone * envelope(i, half, 0.004, 0.6)
+    for k, f in enumerate(stabs):
+        if not f:
+            continue
+        start = k * beat
+        for i in range(half):
+            t = i / RATE
+            tone = math.sin(2 * math.pi * f * t) + 0.5 * math.sin(2 * math.pi * 1.5 * f * t)
+            out[start + i] += 0.14 * tone * envelope(i, half, 0.003, 0.4)
+    return out
+
+
 def music_loop():
     """Two bars at 120 bpm (4 s) of bass and a plucked melody; every note ends at zero, so the
     loop point does not click."""
@@ -145,6 +198,9 @@ def main():
         "level_up": level_up,
         "explosion": explosion,
         "music_loop": music_loop,
+        "boss_step": boss_step,
+        "boss_death": boss_death,
+        "music_boss": music_boss,
     }
     total = 0
     for name, make in sounds.items():

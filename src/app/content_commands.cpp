@@ -30,6 +30,34 @@ class QuietStderr {
 
 std::filesystem::path ShippedContent() { return platform::Assets::Path("content"); }
 
+// Every picture and sound the content names must have its file under the data root's assets/
+// (looked for where the game's loaders look: a sprite as .svg or .png, a clip as .wav), whichever
+// content folder is being checked.
+std::vector<std::string> MissingAssets(const std::vector<ContentAssetUse>& uses) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> problems;
+  auto exists = [](const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+  };
+  for (const ContentAssetUse& use : uses) {
+    std::string missing;
+    if (use.kind == ContentAssetUse::Kind::Clip) {
+      std::string relative = "assets/sounds/" + use.name + ".wav";
+      if (!exists(platform::Assets::Path(relative))) missing = "no sound file " + relative;
+    } else {
+      std::string base = "assets/sprites/" + use.name;
+      const bool hasExtension = use.name.ends_with(".svg") || use.name.ends_with(".png");
+      if (hasExtension
+              ? !exists(platform::Assets::Path(base))
+              : !exists(platform::Assets::Path(base + ".svg")) && !exists(platform::Assets::Path(base + ".png")))
+        missing = "no picture file " + base + (hasExtension ? "" : ".svg (nor .png)");
+    }
+    if (!missing.empty()) problems.push_back(ContentError{use.file, use.path, missing}.ToString());
+  }
+  return problems;
+}
+
 }  // namespace
 
 int RunCheckContent(std::ostream& out, std::ostream& err) { return RunCheckContent(out, err, ShippedContent()); }
@@ -39,6 +67,7 @@ int RunCheckContent(std::ostream& out, std::ostream& err, const std::filesystem:
     err << "check-content: no content folder at " << contentDir.string() << '\n';
   ContentDatabase::LoadResult loaded = ContentDatabase::Load(contentDir);
   std::vector<std::string> problems = loaded.ErrorMessages();
+  for (std::string& message : MissingAssets(loaded.assets)) problems.push_back(std::move(message));
   {
     QuietStderr quiet;
     for (std::string& message : LevelManager::CheckForErrors(loaded.content->worlds))

@@ -3,16 +3,18 @@
 // and immutable afterwards (only the persisted flags, kept in the preference store, change). It
 // owns the records at stable addresses; the lists below hold plain pointers into it.
 //
-// Files (all optional but settings.json; kinds referred to by id text across files):
+// Files (all optional but settings.json and battlefield.json; kinds referred to by id text across
+// files):
 //   enemies.json, towers.json, cards/*.json, powers.json, talents.json, items.json, chests.json,
 //   worlds/*.json (by file name order; each a world with its levels, waves and hunts),
-//   daily_rewards.json, offers.json, settings.json.
+//   daily_rewards.json, offers.json, settings.json, battlefield.json (the battle scene's layout).
 // Loading reads every file, then resolves references by id text, collecting every mistake: a file
 // that is not JSON, a value of the wrong type, a missing field, an unknown field (a typo must not
 // pass silently), a reference to an id that does not exist (reported at the referring path with the
 // missing id), a world battle of fewer than two waves, a hunt whose level fields no boss, a tower card
-// whose tower has a different number of levels or lacks the number a display stat addresses. Each
-// mistake names the file, the JSON path of the bad value and what was expected.
+// whose tower has a different number of levels or lacks the number a display stat addresses, a
+// battlefield without its three spawn sets or two castle sizes, a malformed colour or status type.
+// Each mistake names the file, the JSON path of the bad value and what was expected.
 // What loads is kept: a bad value leaves the field at its default, a dangling reference is dropped
 // from its list (a tower card without its tower is left out), and a record without a usable id is
 // left out (references to it are then reported as dangling).
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/battlefield_data.h"
 #include "content/daily_offer_option_scriptable.h"
 #include "content/daily_reward_drop.h"
 #include "content/game_settings.h"
@@ -46,11 +49,22 @@ struct ContentError {
   std::string ToString() const;
 };
 
+// One picture or sound named by the content, where it is named: the content check looks for its
+// file (the loader itself never touches assets).
+struct ContentAssetUse {
+  enum class Kind { Sprite, Clip };
+  Kind kind = Kind::Sprite;
+  std::string name;  // as written: "enemies/goblin", "boss_step"
+  std::string file;  // the content file naming it, as in ContentError
+  std::string path;  // JSON pointer of the name
+};
+
 class ContentDatabase {
  public:
   struct LoadResult {
     std::unique_ptr<ContentDatabase> content;  // never null: what loaded, possibly nothing
     std::vector<ContentError> errors;
+    std::vector<ContentAssetUse> assets;  // every non-empty sprite and clip name read, in reading order
     bool ok() const { return errors.empty(); }
     std::vector<std::string> ErrorMessages() const;
   };
@@ -86,6 +100,7 @@ class ContentDatabase {
   ShopContent shop;
   std::vector<const DailyOfferOptionScriptable*> offers;  // every authored offer
   GameSettings settings;
+  BattlefieldData battlefield;
 
   // The owning side (defined in content_storage.h, used by the loader only).
   struct Storage;

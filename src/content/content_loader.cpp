@@ -110,6 +110,37 @@ const EnumNames<OfferType> kOfferTypeNames{"an offer type",
 const EnumNames<TowerSkillCardData::FieldType> kFieldTypeNames{
     "a field type", {{"Int", TowerSkillCardData::FieldType::Int}, {"Float", TowerSkillCardData::FieldType::Float}}};
 
+const EnumNames<StatusEffectType>& StatusTypeNames() {
+  static const EnumNames<StatusEffectType> names = [] {
+    EnumNames<StatusEffectType> n{"a status effect type", {}};
+    for (int i = 0; i < kStatusEffectTypeCount; ++i) {
+      auto type = static_cast<StatusEffectType>(i);
+      n.names.emplace_back(StatusEffectTypeName(type), type);
+    }
+    return n;
+  }();
+  return names;
+}
+
+// "#RRGGBB" or "#RRGGBBAA" (hex digits of either case).
+bool ParseColor(std::string_view text, platform::Color& out) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  float channels[4] = {1, 1, 1, 1};
+  for (size_t i = 1, k = 0; i < text.size(); i += 2, ++k) {
+    int hi = digit(text[i]), lo = digit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    channels[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {channels[0], channels[1], channels[2], channels[3]};
+  return true;
+}
+
 // ---- messages ----
 
 std::string Shown(const json& value) {
@@ -147,6 +178,8 @@ struct File {
   Loader* loader;
   std::string name;
   void Error(const std::string& path, const std::string& message) const;
+  // Records a picture or sound named at `path` (an empty name names nothing).
+  void UsesAsset(ContentAssetUse::Kind kind, const std::string& path, const std::string& asset) const;
 };
 
 // Reads the fields of one JSON object, reporting each mistake at its path; fields it never asked
@@ -215,8 +248,31 @@ class Obj {
     out = v->get<std::string>();
     return true;
   }
-  bool Sprite(std::string_view key, SpriteRef& out) { return String(key, out.name); }
-  bool Clip(std::string_view key, ClipRef& out) { return String(key, out.name); }
+  bool Sprite(std::string_view key, SpriteRef& out) {
+    if (!String(key, out.name)) return false;
+    file_.UsesAsset(ContentAssetUse::Kind::Sprite, Path(key), out.name);
+    return true;
+  }
+  bool Clip(std::string_view key, ClipRef& out) {
+    if (!String(key, out.name)) return false;
+    file_.UsesAsset(ContentAssetUse::Kind::Clip, Path(key), out.name);
+    return true;
+  }
+  // [x, y].
+  bool Vec2(std::string_view key, platform::Vector2& out, bool required = false) {
+    const json* v = Field(key, required, "[x, y]");
+    if (!v) return false;
+    return ReadVec2(*v, Path(key), out);
+  }
+  bool Color(std::string_view key, platform::Color& out, bool required = false) {
+    const json* v = Field(key, required, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!v) return false;
+    if (!v->is_string() || !ParseColor(v->get<std::string>(), out)) {
+      file_.Error(Path(key), "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"" + Found(*v));
+      return false;
+    }
+    return true;
+  }
   template <class E>
   bool Enum(std::string_view key, E& out, const EnumNames<E>& names, bool required = false) {
     const json* v = Field(key, required, names.what);
@@ -284,6 +340,14 @@ class Obj {
     out = v.get<float>();
     return true;
   }
+  bool ReadVec2(const json& v, const std::string& path, platform::Vector2& out) const {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+      file_.Error(path, "expected [x, y] (two numbers)" + Found(v));
+      return false;
+    }
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+  }
   template <class E>
   bool ReadEnum(const json& v, const std::string& path, E& out, const EnumNames<E>& names) const {
     if (v.is_string()) {
@@ -315,9 +379,14 @@ class Loader {
   Loader(const fs::path& dir, ContentDatabase& db, Storage& storage) : dir_(dir), db_(db), s_(storage) {}
 
   std::vector<ContentError> errors;
+  std::vector<ContentAssetUse> assets;
 
   void Error(const std::string& file, const std::string& path, const std::string& message) {
     errors.push_back({file, path, message});
+  }
+  void UsesAsset(ContentAssetUse::Kind kind, const std::string& file, const std::string& path,
+                 const std::string& name) {
+    if (!name.empty()) assets.push_back({kind, name, file, path});
   }
 
   void Run() {
@@ -336,6 +405,7 @@ class Loader {
     ReadFile("daily_rewards.json", false, [&](const File& f, const json& j) { ReadDailyRewards(f, j); });
     ReadFile("offers.json", false, [&](const File& f, const json& j) { ReadOffers(f, j); });
     ReadFile("settings.json", true, [&](const File& f, const json& j) { ReadSettings(f, j); });
+    ReadFile("battlefield.json", true, [&](const File& f, const json& j) { ReadBattlefield(f, j); });
     for (auto& resolve : resolves_) resolve();
     CheckHuntsHaveABoss();
     Finish();
@@ -455,6 +525,16 @@ class Loader {
 
   // ---- kinds ----
 
+  bool ReadSpriteName(const File& f, const json& v, const std::string& path, SpriteRef& out) {
+    if (!v.is_string()) {
+      f.Error(path, "expected a sprite name (a text)" + Found(v));
+      return false;
+    }
+    out.name = v.get<std::string>();
+    f.UsesAsset(ContentAssetUse::Kind::Sprite, path, out.name);
+    return true;
+  }
+
   void ReadEnemies(const File& f, const json& j) {
     Obj root(f, j, "");
     root.Array("enemies", true, "enemies", [&](const json& e, const std::string& path, size_t) {
@@ -487,6 +567,12 @@ class Loader {
       o.Float("timeToMove", enemy->timeToMove);
       o.Float("intervalBetweeenSteps", enemy->intervalBetweeenSteps);
       o.Float("scale", enemy->scale);
+      o.Vec2("bodySize", enemy->bodySize);
+      o.Vec2("midPointOffset", enemy->midPointOffset);
+      o.Float("colliderRadius", enemy->colliderRadius);
+      o.Vec2("healthBarOffset", enemy->healthBarOffset);
+      o.Sprite("deathEffectSprite", enemy->deathEffectSprite);
+      ReadStatusVisuals(o, *enemy);
       o.Float("chanceOfExperience", enemy->chanceOfExperience);
       o.Int("amountOfExperience", enemy->amountOfExperience, false, 0);
       o.Float("chanceOfGold", enemy->chanceOfGold);
@@ -495,6 +581,25 @@ class Loader {
       o.Int("amountOfHeal", enemy->amountOfHeal, false, 0);
       if (ok && Register(o, s_.enemyById, id, enemy.get(), "enemy")) db_.enemies.push_back(enemy.get());
       s_.enemies.push_back(std::move(enemy));
+    });
+  }
+
+  void ReadStatusVisuals(Obj& o, EnemyData& enemy) {
+    o.Array("statusVisuals", false, "status looks", [&](const json& e, const std::string& path, size_t) {
+      EnemyStatusVisualData visual;
+      Obj vo(o.file(), e, path);
+      if (!vo.Enum("type", visual.type, StatusTypeNames(), true)) return;
+      vo.Color("color", visual.color);
+      vo.Bool("solidColor", visual.solidColor);
+      vo.Int("colorPriority", visual.colorPriority);
+      vo.Sprite("effectSprite", visual.effectSprite);
+      vo.Bool("changesColor", visual.changesColor);
+      // One look per type: the battle shows the look of a type, so a second entry could never show.
+      if (enemy.FindStatusVisual(visual.type)) {
+        o.file().Error(vo.Path("type"), std::string("duplicate status look for ") + StatusEffectTypeName(visual.type));
+        return;
+      }
+      enemy.statusVisuals.push_back(std::move(visual));
     });
   }
 
@@ -539,10 +644,7 @@ class Loader {
             } else {
               for (auto it = l.begin(); it != l.end(); ++it) {
                 if (it.key() == "sprite") {
-                  if (it->is_string())
-                    level.sprite.name = it->get<std::string>();
-                  else
-                    f.Error(levelPath + "/sprite", "expected a text" + Found(*it));
+                  ReadSpriteName(f, *it, levelPath + "/sprite", level.sprite);
                 } else {
                   Flatten(f, it.value(), levelPath + "/" + EscapeKey(it.key()), it.key(), level);
                 }
@@ -827,16 +929,15 @@ class Loader {
     bool ok = o.Id(world->worldID, &id);
     o.String("worldName", world->worldName, true);
     o.Array("worldBackgrounds", false, "sprite names", [&](const json& v, const std::string& path, size_t) {
-      if (v.is_string())
-        world->worldBackgrounds.push_back({v.get<std::string>()});
-      else
-        f.Error(path, "expected a sprite name (a text)" + Found(v));
+      if (SpriteRef sprite; ReadSpriteName(f, v, path, sprite)) world->worldBackgrounds.push_back(sprite);
     });
     o.Array("worldMusic", false, "clip names", [&](const json& v, const std::string& path, size_t) {
-      if (v.is_string())
+      if (v.is_string()) {
         world->worldMusic.push_back({v.get<std::string>()});
-      else
+        f.UsesAsset(ContentAssetUse::Kind::Clip, path, v.get<std::string>());
+      } else {
         f.Error(path, "expected a clip name (a text)" + Found(v));
+      }
     });
     o.Sprite("worldIsland", world->worldIsland);
     o.Float("minDiffMultiplier", world->minDiffMultiplier);
@@ -856,10 +957,7 @@ class Loader {
       ho.String("bossName", hunt.bossName, true);
       ho.Sprite("bossIcon", hunt.bossIcon);
       ho.Array("enemyIcons", false, "sprite names", [&](const json& v, const std::string& vPath, size_t) {
-        if (v.is_string())
-          hunt.enemyIcons.push_back({v.get<std::string>()});
-        else
-          f.Error(vPath, "expected a sprite name (a text)" + Found(v));
+        if (SpriteRef sprite; ReadSpriteName(f, v, vPath, sprite)) hunt.enemyIcons.push_back(sprite);
       });
       ho.String("bossDescription", hunt.bossDescription);
       ho.Int("bossAdmissionFee", hunt.bossAdmissionFee, false, 0);
@@ -1004,14 +1102,84 @@ class Loader {
     o.Int("lifeRegenSeconds", s.lifeRegenSeconds, false, 1);
     o.Int("startingGold", s.startingGold, false, 0);
     o.Int("startingGems", s.startingGems, false, 0);
-    o.Float("castleHealth", s.castleHealth);
-    o.Float("castleAttackRange", s.castleAttackRange);
     o.Int("firstReviveCost", s.firstReviveCost, false, 0);
     o.Int("targetFrameRate", s.targetFrameRate, false, 1);
     o.Int("battleChestEvery", s.battleChestEvery, false, 1);
     RefField<ChestData>(o, "battleChest", false, s_.chestById, "chest", [&s](ChestData* c) { s.battleChest = c; });
     o.Sprite("chestIcon", s.chestIcon);
     o.Sprite("gemsIcon", s.gemsIcon);
+  }
+
+  // The battle scene's layout. A bad value keeps its default; a missing list stays empty (and is
+  // reported), so callers can trust sizes only when the load had no errors.
+  void ReadBattlefield(const File& f, const json& j) {
+    BattlefieldData& b = db_.battlefield;
+    Obj o(f, j, "");
+    o.Vec2("cameraPosition", b.cameraPosition);
+    if (o.Float("cameraSize", b.cameraSize) && b.cameraSize <= 0) {
+      f.Error(o.Path("cameraSize"), "expected a number above 0");
+      b.cameraSize = BattlefieldData{}.cameraSize;
+    }
+    o.Sprite("defaultBackground", b.defaultBackground);
+    if (const json* c = o.Field("castle", true, "the castle object")) ReadCastle(f, *c, o.Path("castle"), b.castle);
+    const json* sets = o.Field("spawnSets", true, "an array of 3 spawn sets");
+    if (sets && (!sets->is_array() || sets->size() != b.spawnSets.size())) {
+      // One set per aspect class (tall phones, 16:9, wider): any other count leaves a screen without one.
+      f.Error(o.Path("spawnSets"), "expected an array of 3 spawn sets (aspect up to 0.5, up to 0.563, wider)" +
+                                       (sets->is_array() ? ", found " + std::to_string(sets->size()) : Found(*sets)));
+    } else if (sets) {
+      for (size_t i = 0; i < sets->size(); ++i) {
+        Obj so(f, (*sets)[i], o.Path("spawnSets") + "/" + std::to_string(i));
+        std::vector<platform::Vector2>& points = b.spawnSets[i].points;
+        so.Array(
+            "points", true, "spawn points [x, y]",
+            [&](const json& v, const std::string& path, size_t) {
+              platform::Vector2 p;
+              if (so.ReadVec2(v, path, p)) points.push_back(p);
+            },
+            1);
+      }
+    }
+  }
+
+  void ReadCastle(const File& f, const json& j, const std::string& path, CastleData& castle) {
+    Obj o(f, j, path);
+    o.Vec2("position", castle.position);
+    if (o.Float("health", castle.health, true) && castle.health <= 0) {
+      f.Error(o.Path("health"), "expected a number above 0");
+      castle.health = CastleData{}.health;
+    }
+    if (o.Float("attackRange", castle.attackRange, true) && castle.attackRange <= 0) {
+      f.Error(o.Path("attackRange"), "expected a number above 0");
+      castle.attackRange = CastleData{}.attackRange;
+    }
+    o.Vec2("colliderOffset", castle.colliderOffset);
+    o.Vec2("colliderSize", castle.colliderSize);
+    // Size k + 1 is built for a castle-size talent of k, so the default (no talent) needs two sizes.
+    o.Array(
+        "sizeLevels", true, "castle sizes",
+        [&](const json& e, const std::string& levelPath, size_t) {
+          CastleSizeLevelData level;
+          Obj lo(f, e, levelPath);
+          lo.Array(
+              "towerPositions", true, "tower slots [x, y]",
+              [&](const json& v, const std::string& slotPath, size_t) {
+                platform::Vector2 p;
+                if (lo.ReadVec2(v, slotPath, p)) level.towerPositions.push_back(p);
+              },
+              1);
+          lo.Vec2("colliderOffset", level.colliderOffset);
+          lo.Vec2("colliderSize", level.colliderSize);
+          lo.Sprite("sprite", level.sprite);
+          lo.Vec2("spriteSize", level.spriteSize);
+          lo.Vec2("spriteOffset", level.spriteOffset);
+          castle.sizeLevels.push_back(std::move(level));
+        },
+        2);
+    o.Array("sideSpawns", false, "side muzzles [x, y]", [&](const json& v, const std::string& p, size_t) {
+      platform::Vector2 point;
+      if (o.ReadVec2(v, p, point)) castle.sideSpawns.push_back(point);
+    });
   }
 
   // A hunt is fought against its boss (the battle shows its bar): its level must field one.
@@ -1054,6 +1222,9 @@ class Loader {
 };
 
 void File::Error(const std::string& path, const std::string& message) const { loader->Error(name, path, message); }
+void File::UsesAsset(ContentAssetUse::Kind kind, const std::string& path, const std::string& asset) const {
+  loader->UsesAsset(kind, name, path, asset);
+}
 
 }  // namespace
 
@@ -1063,5 +1234,6 @@ ContentDatabase::LoadResult ContentLoader::Load(const std::filesystem::path& dir
   Loader loader(dir, *result.content, *result.content->storage_);
   loader.Run();
   result.errors = std::move(loader.errors);
+  result.assets = std::move(loader.assets);
   return result;
 }

@@ -9,8 +9,6 @@ struct GameSettings {
   int lifeRegenSeconds = 1800;  // one life back every 30 minutes
   int startingGold = 0;
   int startingGems = 0;
-  float castleHealth = 1000;
-  float castleAttackRange = 10;
   int firstReviveCost = 50;  // gems; doubles each time
   int targetFrameRate = 90;
   int battleChestEvery = 5;  // the milestone chest: one claim per this many battles completed

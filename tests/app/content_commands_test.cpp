@@ -64,6 +64,28 @@ TEST_F(ContentCommandsTest, AMistakeInTheLevelDataFailsTheCheckWithItsPlace) {
   EXPECT_NE(out.str().find("1 error found"), std::string::npos) << out.str();
 }
 
+TEST_F(ContentCommandsTest, EachPictureOrSoundWithoutItsFileIsAnErrorAtItsPlace) {
+  wktest::TempDir copy;
+  std::filesystem::copy(platform::Assets::Path("content"), copy.path(), std::filesystem::copy_options::recursive);
+  const std::string enemiesFile = copy.File("enemies.json");
+  nlohmann::ordered_json enemies = nlohmann::ordered_json::parse(std::ifstream(enemiesFile));
+  enemies["enemies"][0]["sprite"] = "enemies/nobody";
+  enemies["enemies"][0]["statusVisuals"][1]["effectSprite"] = "status/nothing.png";
+  enemies["enemies"][0]["boomClip"] = "no_such_clip";
+  std::ofstream(enemiesFile) << enemies.dump(2);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(wardkeep::RunCheckContent(out, err, copy.path()), 1);
+  const std::vector<std::string> expected = {
+      "enemies.json: /enemies/0/sprite: no picture file assets/sprites/enemies/nobody.svg (nor .png)",
+      "enemies.json: /enemies/0/boomClip: no sound file assets/sounds/no_such_clip.wav",
+      "enemies.json: /enemies/0/statusVisuals/1/effectSprite: no picture file assets/sprites/status/nothing.png",
+      "3 errors found in " + copy.path().string(),
+  };
+  const std::vector<std::string> lines = Lines(out.str());
+  EXPECT_EQ(lines, expected) << out.str();
+}
+
 TEST_F(ContentCommandsTest, LevelsCsvIsTheHeaderThenOneLinePerLevelInPlayOrder) {
   std::ostringstream out, err;
   ASSERT_EQ(wardkeep::RunLevelsCsv(out, err), 0) << err.str();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <string>
@@ -58,10 +59,22 @@ std::string WorldWithHuntJson(const std::string& huntWave) {
          huntWave + "]}}]}";
 }
 
+// A battlefield with two castle sizes; `spawnSets` is the JSON array of spawn sets.
+std::string BattlefieldJson(const std::string& spawnSets = R"([{"points": [[-2, 14]]}, {"points": [[0, 14]]},
+                                                              {"points": [[1, 14], [3, 14.5]]}])",
+                            const std::string& castleFields = "") {
+  return R"({"cameraPosition": [0, 6.5], "cameraSize": 8, "castle": {"health": 800, "attackRange": 9)" + castleFields +
+         R"(, "sizeLevels": [{"towerPositions": [[0, 1]]},
+                         {"towerPositions": [[-1, 1], [1, 1]], "sprite": "castle/size_1", "spriteSize": [5, 2.5]}]},
+            "spawnSets": )" +
+         spawnSets + "}";
+}
+
 // The smallest content that loads without a mistake.
 Files Minimal() {
   return {
       {"settings.json", "{}"},
+      {"battlefield.json", BattlefieldJson()},
       {"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30}]})"},
       {"towers.json", TowersJson(5)},
       {"cards/towers.json", TowerCardJson(kTower)},
@@ -107,6 +120,59 @@ TEST(ContentDatabase, MinimalContentLoadsAndResolvesReferences) {
   EXPECT_EQ(card->towerPrefab->levels[0].GetValue("projectileData/damage"), 12.0f);
   EXPECT_EQ(card->towerPrefab->levels[0].sprite.name, "towers/archer_1");
   EXPECT_EQ(db.FindCard(card->skillID.ToString()), card);
+  const BattlefieldData& field = db.battlefield;
+  EXPECT_EQ(field.castle.health, 800);
+  EXPECT_EQ(field.castle.attackRange, 9);
+  ASSERT_EQ(field.castle.sizeLevels.size(), 2u);
+  EXPECT_EQ(field.castle.sizeLevels[1].towerPositions, (std::vector<platform::Vector2>{{-1, 1}, {1, 1}}));
+  EXPECT_EQ(field.castle.sizeLevels[1].spriteSize, (platform::Vector2{5, 2.5f}));
+  EXPECT_EQ(field.spawnSets[2].points, (std::vector<platform::Vector2>{{1, 14}, {3, 14.5f}}));
+  // An enemy that names none of its looks keeps the defaults.
+  const EnemyData& goblin = *db.FindEnemy(kEnemy);
+  EXPECT_EQ(goblin.bodySize, (platform::Vector2{0.9f, 0.9f}));
+  EXPECT_EQ(goblin.midPointOffset, (platform::Vector2{0, 0.4f}));
+  EXPECT_FLOAT_EQ(goblin.colliderRadius, 0.35f);
+  EXPECT_EQ(goblin.healthBarOffset, (platform::Vector2{0, 0.95f}));
+  EXPECT_TRUE(goblin.statusVisuals.empty());
+}
+
+TEST(ContentDatabase, EnemyLooksAndStatusVisualsLoad) {
+  Files files = Minimal();
+  files["enemies.json"] = R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30,
+      "bodySize": [1.2, 1.2], "midPointOffset": [0.1, 0.5], "colliderRadius": 0.5, "healthBarOffset": [0, 1.3],
+      "deathEffectSprite": "battle/boss_explosion",
+      "statusVisuals": [
+        {"type": "Freeze", "color": "#7fd4FF", "solidColor": true, "colorPriority": 4, "effectSprite": "status/freeze"},
+        {"type": "Poison", "color": "#00FF0080", "changesColor": false}]}]})";
+  auto result = LoadFiles(files);
+  ASSERT_TRUE(result.ok()) << AllErrors(result);
+  const EnemyData& e = *result.content->FindEnemy(kEnemy);
+  EXPECT_EQ(e.bodySize, (platform::Vector2{1.2f, 1.2f}));
+  EXPECT_EQ(e.midPointOffset, (platform::Vector2{0.1f, 0.5f}));
+  EXPECT_FLOAT_EQ(e.colliderRadius, 0.5f);
+  EXPECT_EQ(e.healthBarOffset, (platform::Vector2{0, 1.3f}));
+  EXPECT_EQ(e.deathEffectSprite.name, "battle/boss_explosion");
+  ASSERT_EQ(e.statusVisuals.size(), 2u);
+  const EnemyStatusVisualData* freeze = e.FindStatusVisual(StatusEffectType::Freeze);
+  ASSERT_NE(freeze, nullptr);
+  EXPECT_EQ(freeze->color, (platform::Color{0x7f / 255.0f, 0xd4 / 255.0f, 1, 1}));
+  EXPECT_TRUE(freeze->solidColor);
+  EXPECT_EQ(freeze->colorPriority, 4);
+  EXPECT_EQ(freeze->effectSprite.name, "status/freeze");
+  EXPECT_TRUE(freeze->changesColor);
+  const EnemyStatusVisualData* poison = e.FindStatusVisual(StatusEffectType::Poison);
+  ASSERT_NE(poison, nullptr);
+  EXPECT_EQ(poison->color, (platform::Color{0, 1, 0, 0x80 / 255.0f}));
+  EXPECT_FALSE(poison->solidColor);
+  EXPECT_FALSE(poison->changesColor);
+  EXPECT_EQ(e.FindStatusVisual(StatusEffectType::Burn), nullptr);
+  // The sprites it names are listed for the content check, at their paths.
+  bool listed = false;
+  for (const ContentAssetUse& use : result.assets) {
+    listed |= use.file == "enemies.json" && use.path == "/enemies/0/statusVisuals/0/effectSprite" &&
+              use.name == "status/freeze" && use.kind == ContentAssetUse::Kind::Sprite;
+  }
+  EXPECT_TRUE(listed);
 }
 
 struct MistakeCase {
@@ -116,6 +182,25 @@ struct MistakeCase {
   std::string path;
   std::string message;
 };
+
+// Minimal() with the case's files replaced (an empty text removes the file); the case's error must
+// be among those reported.
+void RunMistakeCase(const MistakeCase& c) {
+  Files files = Minimal();
+  for (const auto& [name, text] : c.changes) {
+    if (text.empty())
+      files.erase(name);
+    else
+      files[name] = text;
+  }
+  auto result = LoadFiles(files);
+  bool found = false;
+  for (const ContentError& e : result.errors) {
+    if (e.file == c.file && e.path == c.path && e.message.find(c.message) != std::string::npos) found = true;
+  }
+  EXPECT_TRUE(found) << c.what << ": expected " << c.file << ": " << c.path << ": " << c.message
+                     << "\ngot:" << AllErrors(result);
+}
 
 TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
   const MistakeCase cases[] = {
@@ -201,17 +286,93 @@ TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
        "/towerCards/0/displayStats/1/address",
        "no number at \"projectileData/speed\" in level 0 of tower " + kTower},
   };
-  for (const MistakeCase& c : cases) {
-    Files files = Minimal();
-    for (const auto& [name, text] : c.changes) files[name] = text;
-    auto result = LoadFiles(files);
-    bool found = false;
-    for (const ContentError& e : result.errors) {
-      if (e.file == c.file && e.path == c.path && e.message.find(c.message) != std::string::npos) found = true;
-    }
-    EXPECT_TRUE(found) << c.what << ": expected " << c.file << ": " << c.path << ": " << c.message
-                       << "\ngot:" << AllErrors(result);
-  }
+  for (const MistakeCase& c : cases) RunMistakeCase(c);
+}
+
+// One enemy whose status look is `visual` (the text of one statusVisuals element).
+std::string EnemyWithVisualJson(const std::string& visual) {
+  return R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30, "statusVisuals": [)" +
+         visual + "]}]}";
+}
+
+TEST(ContentDatabase, EachEnemyLookAndBattlefieldMistakeIsReported) {
+  const std::string twoSizes = R"([{"towerPositions": [[0, 1]]}, {"towerPositions": [[0, 1]]}])";
+  const MistakeCase cases[] = {
+      {"unknown status type",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Frozen", "color": "#FFFFFF"})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/type",
+       "expected a status effect type (one of None, Stun, Slow"},
+      {"colour not starting with #",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Freeze", "color": "x7FD4FF"})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/color",
+       "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"x7FD4FF\""},
+      {"colour with a bad digit",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Freeze", "color": "#7FD4FG"})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/color",
+       "expected a colour"},
+      {"colour of the wrong length",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Freeze", "color": "#7FD4F"})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/color",
+       "expected a colour"},
+      {"two looks of one type",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Burn"}, {"type": "Burn"})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/1/type",
+       "duplicate status look for Burn"},
+      {"vector of one number",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "G", "health": 3,
+                                         "bodySize": [1]}]})"}},
+       "enemies.json",
+       "/enemies/0/bodySize",
+       "expected [x, y] (two numbers), found [1]"},
+      {"battlefield missing", {{"battlefield.json", ""}}, "battlefield.json", "", "missing file"},
+      {"two spawn sets",
+       {{"battlefield.json", BattlefieldJson(R"([{"points": [[0, 14]]}, {"points": [[0, 14]]}])")}},
+       "battlefield.json",
+       "/spawnSets",
+       "expected an array of 3 spawn sets (aspect up to 0.5, up to 0.563, wider), found 2"},
+      {"empty spawn set",
+       {{"battlefield.json", BattlefieldJson(R"([{"points": [[0, 14]]}, {"points": []}, {"points": [[0, 14]]}])")}},
+       "battlefield.json",
+       "/spawnSets/1/points",
+       "expected at least 1 spawn points [x, y], found 0"},
+      {"one castle size",
+       {{"battlefield.json", R"({"castle": {"health": 1, "attackRange": 1,
+                                            "sizeLevels": [{"towerPositions": [[0, 1]]}]},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/sizeLevels",
+       "expected at least 2 castle sizes, found 1"},
+      {"castle size without a slot",
+       {{"battlefield.json", R"({"castle": {"health": 1, "attackRange": 1,
+                                  "sizeLevels": [{"towerPositions": [[0, 1]]}, {"towerPositions": []}]},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/sizeLevels/1/towerPositions",
+       "expected at least 1 tower slots [x, y], found 0"},
+      {"no attack range",
+       {{"battlefield.json", R"({"castle": {"health": 1, "attackRange": 0, "sizeLevels": )" + twoSizes + R"(},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/attackRange",
+       "expected a number above 0"},
+      {"no health",
+       {{"battlefield.json", R"({"castle": {"health": -5, "attackRange": 3, "sizeLevels": )" + twoSizes + R"(},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/health",
+       "expected a number above 0"},
+      {"castle fields moved out of the settings",
+       {{"settings.json", R"({"castleHealth": 1000})"}},
+       "settings.json",
+       "/castleHealth",
+       "unknown field"},
+  };
+  for (const MistakeCase& c : cases) RunMistakeCase(c);
 }
 
 TEST(ContentDatabase, AHuntLevelOfOneWaveWithItsBossLoads) {
@@ -348,6 +509,42 @@ TEST_F(ShippedContent, HasTheKindsTheFirstHourNeeds) {
   EXPECT_GE(db().shop.offers.size(), 3u);
   EXPECT_NE(db().settings.battleChest, nullptr);
   EXPECT_NE(db().FindItem("Items/RustySword"), nullptr);
+}
+
+TEST_F(ShippedContent, BattlefieldFitsThePortraitView) {
+  const BattlefieldData& field = db().battlefield;
+  // Each set is used up to this aspect (width / height): its points must stay 0.6 inside the edges.
+  const float aspects[3] = {0.45f, 0.5625f, 0.75f};
+  const float top = field.cameraPosition.y + field.cameraSize;
+  for (size_t i = 0; i < field.spawnSets.size(); ++i) {
+    const float limit = field.cameraSize * aspects[i] - 0.6f;
+    ASSERT_GE(field.spawnSets[i].points.size(), 3u) << "set " << i;
+    for (const platform::Vector2& p : field.spawnSets[i].points) {
+      EXPECT_LE(std::abs(p.x - field.cameraPosition.x), limit) << "set " << i << " x " << p.x;
+      EXPECT_NEAR(p.y, top, 1.0f) << "set " << i;
+    }
+  }
+  const CastleData& castle = field.castle;
+  ASSERT_EQ(castle.sizeLevels.size(), 4u);
+  for (size_t k = 0; k < castle.sizeLevels.size(); ++k) {
+    EXPECT_EQ(castle.sizeLevels[k].towerPositions.size(), 2 * (k + 1)) << "size " << k;
+    for (const platform::Vector2& slot : castle.sizeLevels[k].towerPositions) {
+      EXPECT_LE(std::abs(slot.x), 2.6f) << "size " << k;
+      EXPECT_TRUE(slot.y >= 0.5f && slot.y <= 1.2f) << "size " << k << " y " << slot.y;
+    }
+  }
+}
+
+TEST_F(ShippedContent, EveryEnemyShowsTheStatusEffectsTowersApply) {
+  for (const EnemyData* enemy : db().enemies) {
+    for (StatusEffectType type : {StatusEffectType::Freeze, StatusEffectType::Stun, StatusEffectType::Poison,
+                                  StatusEffectType::Burn, StatusEffectType::Slow, StatusEffectType::Root}) {
+      const EnemyStatusVisualData* visual = enemy->FindStatusVisual(type);
+      ASSERT_NE(visual, nullptr) << enemy->enemyName << " " << StatusEffectTypeName(type);
+      EXPECT_FALSE(visual->effectSprite.empty()) << enemy->enemyName << " " << StatusEffectTypeName(type);
+    }
+    if (enemy->isBoss) EXPECT_FALSE(enemy->deathEffectSprite.empty()) << enemy->enemyName;
+  }
 }
 
 }  // namespace
