@@ -25,6 +25,7 @@ struct AudioClip;
 }  // namespace platform
 struct EnemyData;
 class PlayerCastle;
+class EnemyManager;
 class StatusEffectSystem;
 class ColorChangeSystem;
 class SpriteFillBar;
@@ -101,6 +102,8 @@ class Enemy : public com::Velmo::Tools::VelmoObjectPooler<Enemy>::PooledObject {
   void Awake() override;
   void GotFromPool() override;
   void ReleasedToPool() override;
+  // Leaves the spawner's list, and its boss slot, when the pool or the scene frees this enemy.
+  void OnDestroy() override;
 
   void TakeDamage(float damage, bool canCrit, bool changesColor);
   void Knockback(platform::Vector3 direction, float knockbackForce, bool ignoreElites);
@@ -128,9 +131,18 @@ class Enemy : public com::Velmo::Tools::VelmoObjectPooler<Enemy>::PooledObject {
 
  private:
   void PlaceImmobile();
+  // The body faces left: flipX of its renderer, else a negative X scale.
+  bool IsMirrored() const;
+  void SetMirrored(bool mirrored);
+  // Soldiers (alive, or every one under soldiersParent when `includeHidden`) standing just below
+  // this enemy, in its way.
+  int CountBlockingSoldiers(bool includeHidden) const;
+  void DropPickups(PlayerCastle* castle, platform::Vector3 at);
   platform::Ref<StatusEffectSystem> _status;
   platform::Ref<ColorChangeSystem> _colorChangeSystem;
+  platform::Ref<EnemyManager> _spawner;  // the list this enemy joined when taken from its pool
   platform::RoutineHandle statusRoutine_;
   platform::RoutineHandle decisionRoutine_;
-  int hitTintCounter_ = 0;  // makes each hit flash's tint id unique
+  platform::Vector3 bodyRestPosition_;  // the body's local position at rest (its feet on the root)
+  int hitTintCounter_ = 0;              // makes each hit flash's tint id unique
 };

@@ -40,6 +40,8 @@ class EnemyManager : public com::Velmo::Tools::CachedReferences {
   platform::Routine _SpawnEnemies();
 
  private:
+  // A group's state for its extra enemies, kept in a small recycled table: a row is free again
+  // once all of its extras have arrived (or been dropped because the battle ended).
   struct Group {
     EnemyPool* pool = nullptr;
     platform::Vector3 spawnPoint;
@@ -48,6 +50,12 @@ class EnemyManager : public com::Velmo::Tools::CachedReferences {
     platform::Vector3 direction;
     int angle = 0;
     int angleStep = 0;
+    int pending = 0;  // extras not yet arrived
   };
-  void SpawnExtra(std::shared_ptr<Group> group);
+  void SpawnExtra(int group);
+  // Gives `enemy` the group's final health and damage one frame later, unless it is back in its
+  // pool by then.
+  void ReassignNextFrame(Enemy* enemy, int health, float damage);
+  std::vector<Group> _groups;
+  std::vector<int> _candidates;  // scratch: pool indices of the running wave
 };
