@@ -10,8 +10,11 @@ class ExpPickup : public com::Velmo::Tools::VelmoObjectPooler<ExpPickup>::Pooled
   Type type = Type::Experience;
 
   void GotFromPool() override;
+  // Ends a flight cut short (the pickup went back to its pool before arriving).
+  void ReleasedToPool() override;
   platform::Routine _Fly();
 
  private:
   void Collect();
+  platform::RoutineHandle flight_;
 };

@@ -23,7 +23,9 @@ class HealthBar : public com::Velmo::Tools::CachedReferences {
   void OnDestroy() override;
 
  private:
+  void Initialize(Stats* stats);
   platform::Ref<Stats> stats_;
+  platform::Ref<platform::Image> animatedFill_;  // the fill whose tweens this bar started
   float lastHealth_ = 0;
   bool initialized_ = false;
 };

@@ -103,7 +103,13 @@ class PlayerCastle : public com::Velmo::Tools::CachedReferences {
  private:
   void UpdateHealthDisplay();
   void StartReviveOffer();
+  // Opens the revive screen; false (logged) when the scene has no revive template.
+  bool OpenReviveScreen();
+  void FinishTicketRevive();
+  SkillsManager* Skills() const;
   std::array<float, kStatCount> statMultipliers{};
   bool enabledOnce_ = false;
+  platform::RoutineHandle healthRegenRoutine_;
+  platform::RoutineHandle expelRoutine_;
   static inline platform::Ref<PlayerCastle> instance;
 };
