@@ -63,4 +63,6 @@ class WaveManager : public com::Velmo::Tools::CachedReferences {
   void StopWaveTimer();
   platform::RoutineHandle waveTimer_;
   bool started_ = false;
+  const LevelDataScriptable* _level = nullptr;          // the level being played, fixed at Start
+  int _shownBossHealth = -1, _shownBossMaxHealth = -1;  // what the boss bar last showed
 };
