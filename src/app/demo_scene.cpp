@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/ui_build.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
-#include "platform/render/font.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
@@ -66,30 +66,6 @@ class DemoWaveTimer : public Behaviour {
  private:
   int shown_ = -1;
 };
-
-// An object under `parent` centred on a reference place (y down) by its anchors, `size` canvas
-// units large.
-RectTransform* AddRect(const char* name, Transform* parent, Vector2 referenceCentre, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  auto* rt = static_cast<RectTransform*>(go->transform());
-  const Vector2 anchor{referenceCentre.x / 1080.0f, 1.0f - referenceCentre.y / 1920.0f};
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition({0, 0});
-  rt->SetSizeDelta(size);
-  return rt;
-}
-
-Text* AddText(RectTransform* rt, const std::string& value, float size, Color color, bool bold = false) {
-  auto* text = rt->gameObject()->AddComponent<Text>();
-  text->text = value;
-  text->fontSize = size;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  if (bold) text->font = Font::DefaultBold();
-  text->SetColor(color);
-  return text;
-}
 
 SpriteRenderer* AddSprite(const char* name, const char* sprite, Vector2 position, int order) {
   GameObject* go = GameObject::Create(name);

@@ -1,7 +1,10 @@
 #include "app/game_scene.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
+#include "app/ui_build.h"
 #include "battle/battle_prefabs.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
@@ -11,12 +14,14 @@
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
+#include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -48,35 +53,102 @@ GameObject* Inactive(const char* name, Transform* parent = nullptr) {
   return go;
 }
 
-// A rect placed by its centre in the 1080 × 1920 reference (from the top left, y down).
-RectTransform* AddRect(const char* name, Transform* parent, Vector2 centre, Vector2 size) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
-  auto* rt = static_cast<RectTransform*>(go->transform());
-  const Vector2 anchor{centre.x / 1080.0f, 1.0f - centre.y / 1920.0f};
-  rt->SetAnchors(anchor, anchor);
-  rt->SetPivot({0.5f, 0.5f});
-  rt->SetAnchoredPosition({0, 0});
-  rt->SetSizeDelta(size);
+// The look of the HUD. Bars and panels are HUD art tinted here; a picture that cannot be loaded
+// (and every picture of a headless run, which draws nothing and must not need the art) is a plain
+// white square tinted with the fallback colour, so the HUD stays readable either way.
+constexpr Color kPanelColor{0.05f, 0.06f, 0.10f, 0.80f};
+constexpr Color kFrameColor{0.08f, 0.07f, 0.10f, 0.95f};
+constexpr Color kBossFillColor{0.85f, 0.15f, 0.20f, 1};
+constexpr Color kCastleFillColor{0.30f, 0.85f, 0.35f, 1};
+constexpr Color kExpFillColor{0.20f, 0.80f, 1.00f, 1};
+constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
+constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kFieldColor{0.24f, 0.36f, 0.22f, 1};  // behind the background picture, if it has none
+
+struct HudArt {
+  std::shared_ptr<Sprite> sprite;
+  bool loaded = false;  // the HUD picture itself, not the white fallback
+};
+
+HudArt LoadHudArt(const char* name) {
+  if (!Application::isHeadless) {
+    if (std::shared_ptr<Sprite> sprite = Sprite::Load(std::string("hud/") + name)) return {sprite, true};
+  }
+  return {Sprite::White(), false};
+}
+
+// A HUD picture on `rt`: the art with `artTint`, else the white square in `fallback`.
+Image* AddHudImage(RectTransform* rt, const char* art, Color fallback, Color artTint = Color::white()) {
+  HudArt a = LoadHudArt(art);
+  return AddImage(rt, a.sprite, a.loaded ? artTint : fallback);
+}
+
+// A horizontal bar: a frame, a fill inset in it (left to right) and a centred text over both.
+struct Bar {
+  RectTransform* root = nullptr;
+  Image* fill = nullptr;
+  Text* text = nullptr;
+};
+
+Bar AddBar(RectTransform* root, Color fillColor, float fontSize) {
+  Bar bar;
+  bar.root = root;
+  const Vector2 size = root->sizeDelta();
+  AddHudImage(bar.root, "bar_frame", kFrameColor);
+  RectTransform* fillRect = AddStretchedRect("Fill", bar.root);
+  const float inset = std::max(3.0f, size.y * 0.12f);
+  fillRect->SetOffsetMin({inset, inset});
+  fillRect->SetOffsetMax({-inset, -inset});
+  bar.fill = AddHudImage(fillRect, "bar_fill", fillColor, fillColor);
+  bar.fill->type = Image::Type::Filled;
+  bar.fill->fillMethod = Image::FillMethod::Horizontal;
+  bar.fill->fillOrigin = 0;
+  bar.text = AddText(AddStretchedRect("Text", bar.root), "", fontSize, Color::white(), true);
+  return bar;
+}
+
+// An icon centred on the bar's left end, over its frame.
+void AddBarIcon(const Bar& bar, const char* name, const char* art, float size, Color fallback) {
+  AddHudImage(AddChildRect(name, bar.root, {-bar.root->sizeDelta().x / 2, 0}, {size, size}), art, fallback);
+}
+
+// A strip across the whole width (any window shape) at a reference height, y down; its ends reach a
+// little past the screen's sides so that a framed picture shows no side frame.
+RectTransform* AddBand(const char* name, Transform* parent, float centreY, float height) {
+  RectTransform* rt = AddRect(name, parent, {540, centreY}, {60, height});
+  const float y = ReferenceAnchor({0, centreY}).y;
+  rt->SetAnchors({0, y}, {1, y});
   return rt;
 }
 
-Text* AddText(RectTransform* rt, const std::string& value, float size) {
-  auto* text = rt->gameObject()->AddComponent<Text>();
-  text->text = value;
-  text->fontSize = size;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  return text;
-}
+// Keeps the battlefield's picture covering the camera's whole view at any window shape, centred
+// on the field. The wave scheduler sets the level's picture; without one the field's default
+// picture is drawn (loaded only in a window: a headless battle never needs the art).
+class BattleBackground : public Behaviour {
+ public:
+  SpriteRenderer* renderer = nullptr;
+  const Camera* camera = nullptr;
+  SpriteRef defaultBackground;
 
-Image* AddFill(RectTransform* rt, Color color) {
-  auto* image = rt->gameObject()->AddComponent<Image>();
-  image->type = Image::Type::Filled;
-  image->fillMethod = Image::FillMethod::Horizontal;
-  image->SetColor(color);
-  image->raycastTarget = false;
-  return image;
-}
+  void LateUpdate() override {
+    if (!renderer || !camera) return;
+    if (!renderer->sprite && !triedDefault_ && !Application::isHeadless) {
+      triedDefault_ = true;
+      if (defaultBackground) renderer->sprite = defaultBackground.Load();
+    }
+    if (!renderer->sprite) return;
+    const Vector2 size = renderer->sprite->worldSize();
+    if (size.x <= 0 || size.y <= 0) return;
+    const float viewHeight = 2 * camera->orthographicSize;
+    const float viewWidth = viewHeight * camera->aspect();
+    // A little margin so that the camera's shake never shows the edge.
+    const float scale = 1.06f * std::max(viewWidth / size.x, viewHeight / size.y);
+    transform()->SetLocalScale({scale, scale, 1});
+  }
+
+ private:
+  bool triedDefault_ = false;
+};
 
 // The end screen and the revive offer are made from templates when they are needed.
 Prefab ScreenPrefab(const char* name, bool endScreen) {
@@ -102,31 +174,57 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   cameraObject->transform()->SetPosition({field.cameraPosition.x, field.cameraPosition.y, -10});
   s.camera = cameraObject->AddComponent<Camera>();
   s.camera->orthographicSize = field.cameraSize;
+  s.camera->backgroundColor = kFieldColor;
   cameraObject->AddComponent<CameraShaker>();
   GameObject* backgroundObject = GameObject::Create("Background");
   backgroundObject->transform()->SetPosition(At(field.cameraPosition));
   auto* background = backgroundObject->AddComponent<SpriteRenderer>();
   background->sortingOrder = -100;
-  if (field.defaultBackground) background->sprite = field.defaultBackground.Load();
+  auto* fitter = backgroundObject->AddComponent<BattleBackground>();
+  fitter->renderer = background;
+  fitter->camera = s.camera;
+  fitter->defaultBackground = field.defaultBackground;
 
-  // The HUD canvas.
+  // The HUD canvas (places in the 1080 × 1920 reference, y down). The camera shows a fixed
+  // height, so the castle's band on the screen is the same at every window shape: the castle's
+  // bar sits on its walls and the experience strip below its foundations.
   Canvas* canvas = Canvas::Create("BattleHUD", 10);
   Transform* hud = canvas->transform();
-  s.waveText = AddText(AddRect("WaveText", hud, {540, 90}, {600, 80}), "", 56);
-  s.waveTimerText = AddText(AddRect("WaveTimer", hud, {540, 165}, {400, 70}), "", 48);
-  RectTransform* bossBar = AddRect("BossHealthBar", hud, {540, 130}, {900, 70});
-  Image* bossFill = AddFill(AddRect("Fill", bossBar, {540, 130}, {900, 70}), {0.85f, 0.15f, 0.2f, 1});
-  s.bossHealthText = AddText(AddRect("BossHealth", bossBar, {540, 130}, {900, 70}), "", 40);
-  Text* bossName = AddText(AddRect("BossName", bossBar, {540, 70}, {900, 60}), "", 44);
-  RectTransform* castleBar = AddRect("CastleHealthBar", hud, {540, 1700}, {700, 50});
-  Image* castleFill = AddFill(AddRect("Fill", castleBar, {540, 1700}, {700, 50}), {0.3f, 0.85f, 0.35f, 1});
-  s.castleHealthText = AddText(AddRect("CastleHealth", castleBar, {540, 1700}, {700, 50}), "", 38);
-  RectTransform* expBar = AddRect("ExpBar", hud, {540, 1830}, {1000, 44});
-  Image* expFill = AddFill(AddRect("Fill", expBar, {540, 1830}, {1000, 44}), {0.2f, 0.8f, 1, 1});
-  s.expBarText = AddText(AddRect("ExpText", expBar, {540, 1830}, {1000, 44}), "", 32);
-  Text* levelText = AddText(AddRect("LevelText", hud, {120, 1770}, {220, 60}), "", 40);
-  Text* nextLevelText = AddText(AddRect("NextLevelText", hud, {960, 1770}, {220, 60}), "", 40);
-  Text* battleText = AddText(AddRect("BattleText", hud, {540, 1770}, {500, 60}), "", 40);
+
+  // Top: the wave counter and countdown (world battles) or the boss bar (hunts) on a dark panel;
+  // the wave scheduler shows the ones its mode uses.
+  AddHudImage(AddBand("TopPanel", hud, battle_hud::topPanelBottom - 135, 270), "panel", kPanelColor);
+  s.waveText = AddText(AddRect("WaveText", hud, battle_hud::waveTextCentre, battle_hud::waveTextSize), "", 60,
+                       Color::white(), true);
+  s.waveTimerText = AddText(AddRect("WaveTimer", hud, {540, 150}, {400, 70}), "", 52, kTimerColor, true);
+  RectTransform* bossBar = AddRect("BossHealthBar", hud, {540, 112}, {860, 160});
+  Text* bossName = AddText(AddChildRect("BossName", bossBar, {0, 42}, {860, 60}), "", 46, kTitleColor, true);
+  Bar bossHealth = AddBar(AddChildRect("Bar", bossBar, {20, -32}, {780, 58}), kBossFillColor, 36);
+  AddBarIcon(bossHealth, "Skull", "skull", 76, {0.92f, 0.90f, 0.86f, 1});
+  Image* bossFill = bossHealth.fill;
+  s.bossHealthText = bossHealth.text;
+  bossHealth.text->gameObject()->name = "BossHealth";
+
+  // The castle's health on its walls.
+  Bar castleHealth = AddBar(AddRect("CastleHealthBar", hud, battle_hud::castleBarCentre, battle_hud::castleBarSize),
+                            kCastleFillColor, 38);
+  AddBarIcon(castleHealth, "Heart", "heart", 72, {0.90f, 0.20f, 0.25f, 1});
+  RectTransform* castleBar = castleHealth.root;
+  Image* castleFill = castleHealth.fill;
+  s.castleHealthText = castleHealth.text;
+  castleHealth.text->gameObject()->name = "CastleHealth";
+
+  // Bottom: the battle's level, its experience and the battle's title, below the castle.
+  AddHudImage(AddBand("BottomPanel", hud, battle_hud::bottomPanelTop + 64, 128), "panel", kPanelColor);
+  Bar exp = AddBar(AddRect("ExpBar", hud, battle_hud::expBarCentre, battle_hud::expBarSize), kExpFillColor, 28);
+  AddBarIcon(exp, "XpIcon", "xp", 52, kExpFillColor);
+  RectTransform* expBar = exp.root;
+  Image* expFill = exp.fill;
+  s.expBarText = exp.text;
+  exp.text->gameObject()->name = "ExpText";
+  Text* levelText = AddText(AddRect("LevelText", hud, {100, 1866}, {160, 70}), "", 42, Color::white(), true);
+  Text* nextLevelText = AddText(AddRect("NextLevelText", hud, {985, 1866}, {130, 70}), "", 42, kExpFillColor, true);
+  Text* battleText = AddText(AddRect("BattleText", hud, {560, 1838}, {560, 44}), "", 30, kTitleColor, true);
   GameObject* reviveAnimation = GameObject::Create("ReviveAnimation", hud);
   reviveAnimation->AddComponent<ReviveAnimation>();
   reviveAnimation->SetActive(false);

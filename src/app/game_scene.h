@@ -48,4 +48,19 @@ struct GameSceneObjects {
 // Builds the battle into the active scene. `field` must outlive the scene.
 GameSceneObjects BuildGameScene(const BattlefieldData& field);
 
+namespace battle_hud {
+
+// Places of the HUD in the 1080 x 1920 reference, from the top left with y down; the screenshot
+// checker reads its pixels there. The panels span the screen's width at any aspect.
+inline constexpr float topPanelBottom = 220;   // the top panel: the wave counter, countdown, boss bar
+inline constexpr float bottomPanelTop = 1812;  // the bottom strip: level, experience, title
+inline constexpr platform::Vector2 waveTextCentre{540, 68};
+inline constexpr platform::Vector2 waveTextSize{700, 80};
+inline constexpr platform::Vector2 castleBarCentre{555, 1650};
+inline constexpr platform::Vector2 castleBarSize{480, 52};
+inline constexpr platform::Vector2 expBarCentre{560, 1888};
+inline constexpr platform::Vector2 expBarSize{520, 36};
+
+}  // namespace battle_hud
+
 }  // namespace wardkeep

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
+#include "app/battle_runner.h"
 #include "app/content_commands.h"
 #include "app/demo_scene.h"
+#include "app/game_scene.h"
 #include "app/persistent_managers.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
@@ -41,38 +44,82 @@ struct Options {
   bool seedGiven = false;
   std::string screenshot;
   std::string inputScript;
-  std::string scene = "demo";
+  std::string scene = "game";
+  std::optional<BattleChoice> battle;  // --battle / --hunt
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
 
-// The scene a --scene value names: a short name ("demo") or a registered scene's own name.
+// The scene a --scene value names: a short name ("game", "demo") or a registered scene's own name.
 std::optional<std::string> ResolveScene(const std::string& value) {
+  if (value == "game") return std::string(kGameSceneName);
   if (value == "demo") return std::string(kDemoSceneName);
   if (platform::SceneManager::HasScene(value)) return value;
   return std::nullopt;
 }
 
+// A picked battle's stand-in for the player's data folder: a fresh folder, removed at exit, so
+// that nothing the battle saves (or reads) is the player's.
+class ThrowawayDataFolder {
+ public:
+  ThrowawayDataFolder() {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    path_ = (ec ? std::filesystem::path(".") : base) / ("wardkeep-battle-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(path_, ec);
+  }
+  ~ThrowawayDataFolder() {
+    platform::DataFolder::Set("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ThrowawayDataFolder(const ThrowawayDataFolder&) = delete;
+  ThrowawayDataFolder& operator=(const ThrowawayDataFolder&) = delete;
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Opens the store and seeds the generator; the scene is loaded by the caller once the screen size
-// is known.
-void StartGame(const Options& o) {
+// is known. A picked battle runs on an in-memory store over a throwaway folder.
+void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
   using namespace platform;
   Application::Initialize("Empty");
-  if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
-  Prefs::OpenFile(DataFolder::File("prefs.sqlite"));
+  if (throwaway) {
+    DataFolder::Set(throwaway->path());
+    Prefs::OpenInMemory();
+  } else {
+    if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
+    Prefs::OpenFile(DataFolder::File("prefs.sqlite"));
+  }
   if (o.seedGiven) Random::InitState(o.seed);
 }
 
-// The first scene: the run-long managers, then the scene asked for.
+// The first scene: the run-long managers, the picked battle's selection, then the scene asked for.
 void StartFirstScene(const Options& o) {
   CreatePersistentManagers();
+  if (o.battle) SelectBattle(*o.battle);
   platform::SceneManager::LoadScene(*ResolveScene(o.scene));
 }
 
-int RunHeadless(const Options& o, platform::InputScript* script) {
+// --headless with --battle or --hunt: the battle to its end, one line of outcome.
+int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
   using namespace platform;
   Application::isHeadless = true;
-  StartGame(o);
+  StartGame(o, throwaway);
+  StartFirstScene(o);
+  BattleReport report = RunBattleHeadless(1.0 / Application::targetFrameRate, o.frames, script);
+  std::printf("%s\n", report.line.c_str());
+  std::fflush(stdout);
+  Application::Shutdown();
+  return report.exitCode;
+}
+
+int RunHeadless(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
+  using namespace platform;
+  Application::isHeadless = true;
+  StartGame(o, throwaway);
   StartFirstScene(o);
   const double step = 1.0 / Application::targetFrameRate;
   // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
@@ -110,7 +157,8 @@ bool SaveScreenshot(const std::string& file) {
 }
 
 // Returns the exit code, or nullopt when no window could be opened (the caller runs headless).
-std::optional<int> RunWindow(const Options& o, int width, int height, platform::InputScript* script) {
+std::optional<int> RunWindow(const Options& o, int width, int height, platform::InputScript* script,
+                             ThrowawayDataFolder* throwaway) {
   using namespace platform;
   const bool screenshot = !o.screenshot.empty();
   SdlDriver driver;
@@ -118,7 +166,7 @@ std::optional<int> RunWindow(const Options& o, int width, int height, platform::
   window.width = width;
   window.height = height;
   window.audio = !screenshot;  // a screenshot run is a test: no sound device needed
-  StartGame(o);
+  StartGame(o, throwaway);
   std::string error;
   if (!driver.Open(window, error)) {
     Application::Shutdown();
@@ -138,7 +186,11 @@ std::optional<int> RunWindow(const Options& o, int width, int height, platform::
   if (screenshot) {
     run.fixedStep = 1.0 / Application::targetFrameRate;  // the same pixels on every run
     run.afterRender = [&](bool last) {
-      if (last) saved = SaveScreenshot(o.screenshot);
+      if (!last) return;
+      saved = SaveScreenshot(o.screenshot);
+      // Where the battle's things are in the picture, for the screenshot checker.
+      if (o.battle)
+        for (const std::string& line : DescribeBattleScreen()) std::printf("%s\n", line.c_str());
     };
   }
   driver.Run(run);
@@ -164,6 +216,7 @@ bool ParseWindowSize(const std::string& s, int& w, int& h) {
 
 int RunMain(int argc, char** argv) {
   RegisterDemoScene();
+  RegisterGameScene();
 
   CLI::App app{"Wardkeep: a castle-defence game with a roguelite card draft", "wardkeep"};
   Options o;
@@ -179,10 +232,27 @@ int RunMain(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot,
                  "Render --frames N frames with a fixed 1/90 s step in a window, save the last as this PNG, exit");
   app.add_option("--input-script", o.inputScript, kInputScriptHelp);
-  app.add_option("--scene", o.scene, "Scene to start: demo (default) or a scene's name")
-      ->check([](const std::string& s) {
-        return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: demo");
-      });
+  auto* sceneOpt =
+      app.add_option("--scene", o.scene,
+                     "Scene to start: game (default: the player's next battle), demo, or a scene's name")
+          ->check([](const std::string& s) {
+            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: game, demo");
+          });
+  std::string battleText, huntText;
+  auto* battleOpt = app.add_option(
+      "--battle", battleText,
+      "Play world battle WORLD-LEVEL (1-based, e.g. 1-1, 1-12); with --headless it runs "
+      "to its end and prints one line: the outcome, the wave reached and the game time "
+      "(exit 0 won or lost, 1 undecided after 30 minutes of game time or --frames N). A developer run: it uses an "
+      "in-memory preference store and a throwaway data folder, so the player's progress "
+      "and saves are never read or changed");
+  battleOpt->type_name("WORLD-LEVEL");
+  auto* huntOpt =
+      app.add_option("--hunt", huntText, "Play boss hunt WORLD-HUNT (1-based, e.g. 1-1); otherwise like --battle");
+  huntOpt->type_name("WORLD-HUNT");
+  battleOpt->excludes(huntOpt);
+  battleOpt->excludes(sceneOpt);
+  huntOpt->excludes(sceneOpt);
   int commandExitCode = 0;
   AddContentCommands(app, commandExitCode);
   try {
@@ -191,11 +261,26 @@ int RunMain(int argc, char** argv) {
     return app.exit(e);
   }
   o.seedGiven = seedOpt->count() > 0;
+  auto* dataDirOpt = app.get_option("--data-dir");
   // A content maker's subcommand has already run during the parse.
   if (!app.get_subcommands().empty()) return commandExitCode;
   if (o.version) {
     std::printf("wardkeep %s\n", platform::Application::version().c_str());
     return 0;
+  }
+  if (battleOpt->count() || huntOpt->count()) {
+    const bool hunt = huntOpt->count() > 0;
+    if (dataDirOpt->count()) {
+      PrintError(std::string(hunt ? "--hunt" : "--battle") +
+                 " runs on a throwaway store and never uses the player's data folder; drop --data-dir");
+      return 2;
+    }
+    std::string error;
+    o.battle = ParseBattleChoice(hunt ? huntText : battleText, hunt, error);
+    if (!o.battle) {
+      PrintError(error);
+      return 2;
+    }
   }
   if (!o.screenshot.empty()) {
     if (o.headless) {
@@ -218,12 +303,16 @@ int RunMain(int argc, char** argv) {
   }
   platform::InputScript* scriptPtr = script ? &*script : nullptr;
 
+  std::optional<ThrowawayDataFolder> throwaway;
+  if (o.battle) throwaway.emplace();
+  ThrowawayDataFolder* throwawayPtr = throwaway ? &*throwaway : nullptr;
   if (!o.headless) {
     int w = 450, h = 1000;
     ParseWindowSize(o.window, w, h);
-    if (std::optional<int> code = RunWindow(o, w, h, scriptPtr)) return *code;
+    if (std::optional<int> code = RunWindow(o, w, h, scriptPtr, throwawayPtr)) return *code;
   }
-  return RunHeadless(o, scriptPtr);
+  if (o.battle) return RunBattle(o, scriptPtr, throwawayPtr);
+  return RunHeadless(o, scriptPtr, throwawayPtr);
 }
 
 }  // namespace wardkeep

@@ -1,6 +1,10 @@
-// Checks the demo scene's screenshots taken by the window driver under a virtual display:
+// Checks the screenshots taken by the window driver under a virtual display:
 //   screenshot_check <before.png> <after.png>
-// `before` is the scene left alone, `after` the same frames with the scripted click on its button.
+//     the demo scene: `before` is the scene left alone, `after` the same frames with the scripted
+//     click on its button;
+//   screenshot_check --battle <battle.png> <places.txt>
+//     a battle: `places.txt` is what the screenshot run printed, the picture's places of the
+//     background, the castle and the live enemies ("castle <svg> at <x> <y> size <w> <h>").
 // Exits 0 when every check holds, 1 (naming each failed check) otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,9 +14,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/demo_scene.h"
+#include "app/game_scene.h"
 
 namespace {
 
@@ -106,11 +115,212 @@ void CheckBlock(const Picture& p, platform::Vector2 place, Rgb expected, const s
 bool IsGold(Rgb c) { return c.r > 200 && c.g > 150 && c.g < 235 && c.b < 140; }
 bool IsLight(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
+// ---- the battle ----
+
+// A thing the screenshot run placed: its picture file (or enemy name) and its rectangle in the
+// screenshot's pixels.
+struct Placed {
+  std::string kind, name;
+  float x = 0, y = 0, w = 0, h = 0;  // centre and size
+  int Left() const { return static_cast<int>(std::lround(x - w / 2)); }
+  int Top() const { return static_cast<int>(std::lround(y - h / 2)); }
+};
+
+std::vector<Placed> ReadPlaces(const char* file) {
+  std::vector<Placed> out;
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "screenshot_check: cannot read %s\n", file);
+    return out;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    Placed p;
+    std::string at, size;
+    if (!(words >> p.kind >> p.name)) continue;
+    if (p.kind != "background" && p.kind != "castle" && p.kind != "enemy") continue;
+    if (words >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") out.push_back(p);
+  }
+  return out;
+}
+
+// The picture file rasterised at `w` x `h` pixels (as the renderer draws it), RGBA, top row first.
+std::optional<Picture> Rasterise(const std::string& file, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return std::nullopt;
+  SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  if (!loaded) return std::nullopt;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return std::nullopt;
+  Picture out;
+  out.file = file;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
+                static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                static_cast<size_t>(rgba->w) * 4);
+  SDL_FreeSurface(rgba);
+  return out;
+}
+
+int Alpha(const Picture& p, int x, int y) {
+  return static_cast<unsigned char>(p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + 3]);
+}
+
+// Of the opaque pixels of `art` placed with its top left at (left, top) in `shot`, the share that
+// the screenshot shows in the art's colour; -1 when none is on the screen.
+double ArtMatch(const Picture& shot, const Picture& art, int left, int top) {
+  long matched = 0, compared = 0;
+  for (int y = 0; y < art.height; ++y)
+    for (int x = 0; x < art.width; ++x) {
+      const int sx = left + x, sy = top + y;
+      if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height || Alpha(art, x, y) < 250) continue;
+      ++compared;
+      matched += Near(shot.At(sx, sy), art.At(x, y), 40);
+    }
+  return compared ? static_cast<double>(matched) / compared : -1;
+}
+
+// The background's colour at a screenshot pixel, or nullopt outside its picture.
+struct Background {
+  std::optional<Picture> art;
+  int left = 0, top = 0;
+  std::optional<Rgb> At(int x, int y) const {
+    if (!art) return std::nullopt;
+    const int ax = x - left, ay = y - top;
+    if (ax < 0 || ay < 0 || ax >= art->width || ay >= art->height) return std::nullopt;
+    return art->At(ax, ay);
+  }
+};
+
+// The share of the pixels of a box that differ clearly from the background picture.
+double ShareOffBackground(const Picture& shot, const Background& bg, int x0, int y0, int x1, int y1,
+                          const std::vector<Placed>* skip = nullptr) {
+  long off = 0, compared = 0;
+  for (int y = std::max(0, y0); y <= std::min(shot.height - 1, y1); ++y)
+    for (int x = std::max(0, x0); x <= std::min(shot.width - 1, x1); ++x) {
+      if (skip) {
+        bool inside = false;
+        for (const Placed& e : *skip)  // around an enemy: its body, health bar and shadow
+          inside |= std::fabs(x - e.x) <= e.w && std::fabs(y - e.y) <= e.h * 1.5f;
+        if (inside) continue;
+      }
+      std::optional<Rgb> b = bg.At(x, y);
+      if (!b) continue;
+      ++compared;
+      off += !Near(shot.At(x, y), *b, 48);
+    }
+  return compared ? static_cast<double>(off) / compared : -1;
+}
+
+// Light text pixels (the HUD's labels are white) in a band of the reference layout.
+int TextPixels(const Picture& p, platform::Vector2 centre, platform::Vector2 size) {
+  int n = 0;
+  for (int y = p.Y(centre.y - size.y / 2); y <= p.Y(centre.y + size.y / 2); ++y)
+    for (int x = p.X(centre.x - size.x / 2); x <= p.X(centre.x + size.x / 2); ++x) {
+      const Rgb c = p.At(x, y);
+      n += c.r > 215 && c.g > 215 && c.b > 215;
+    }
+  return n;
+}
+
+std::string Fixed(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", v);
+  return text;
+}
+
+int CheckBattle(const char* pictureFile, const char* placesFile) {
+  namespace hud = wardkeep::battle_hud;
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const std::vector<Placed> places = ReadPlaces(placesFile);
+  const Placed* castle = nullptr;
+  const Placed* background = nullptr;
+  std::vector<Placed> enemies;
+  for (const Placed& p : places) {
+    if (p.kind == "castle") castle = &p;
+    if (p.kind == "background") background = &p;
+    if (p.kind == "enemy") enemies.push_back(p);
+  }
+
+  // The castle: its picture, rasterised at the size the battlefield gives it, is what the
+  // screenshot shows there (the HUD's bar on its walls and enemies at its gate hide a little of
+  // it); one castle height higher the field shows instead, so the check tells places apart.
+  Check(castle != nullptr, std::string(placesFile) + " places the castle");
+  if (castle) {
+    std::optional<Picture> art =
+        Rasterise(castle->name, static_cast<int>(std::lround(castle->w)), static_cast<int>(std::lround(castle->h)));
+    Check(art.has_value(), "the castle's picture " + castle->name + " can be rasterised");
+    if (art) {
+      const double here = ArtMatch(shot, *art, castle->Left(), castle->Top());
+      const double above = ArtMatch(shot, *art, castle->Left(), castle->Top() - art->height);
+      Check(here >= 0.7, "the castle is drawn at (" + Fixed(castle->x) + ", " + Fixed(castle->y) +
+                             "): " + Fixed(here * 100) + "% of its picture matches");
+      Check(above < 0.3, "one castle height above it the castle is not drawn (" + Fixed(above * 100) + "% match)");
+    }
+  }
+
+  // The enemies: the field's picture, rasterised as the background is drawn, is hidden by each
+  // enemy's body; the field elsewhere (the control) matches it.
+  Background bg;
+  if (background) {
+    bg.art = Rasterise(background->name, static_cast<int>(std::lround(background->w)),
+                       static_cast<int>(std::lround(background->h)));
+    bg.left = background->Left();
+    bg.top = background->Top();
+  }
+  Check(bg.art.has_value(), std::string(placesFile) + " names the background picture and it can be rasterised");
+  const int fieldTop = shot.Y(hud::topPanelBottom) + 4;
+  const int fieldBottom = castle ? castle->Top() - 4 : shot.Y(hud::castleBarCentre.y - 100);
+  if (bg.art) {
+    const double control = ShareOffBackground(shot, bg, 0, fieldTop, shot.width - 1, fieldBottom, &enemies);
+    Check(control >= 0 && control < 0.03,
+          "away from the enemies the field shows its background picture (" + Fixed(control * 100) + "% differs)");
+    int onField = 0;
+    for (const Placed& e : enemies) {
+      if (e.y < fieldTop || e.y > fieldBottom || e.x < 0 || e.x >= shot.width) continue;  // under the HUD
+      ++onField;
+      // The middle of the body's box: the body covers most of it whatever the pose.
+      const double off =
+          ShareOffBackground(shot, bg, static_cast<int>(e.x - e.w * 0.3f), static_cast<int>(e.y - e.h * 0.3f),
+                             static_cast<int>(e.x + e.w * 0.3f), static_cast<int>(e.y + e.h * 0.3f));
+      Check(off >= 0.25, "the " + e.name + " at (" + Fixed(e.x) + ", " + Fixed(e.y) + ") is drawn (" +
+                             Fixed(off * 100) + "% of its middle differs from the field)");
+    }
+    Check(onField >= 1, "at least one enemy is on the open field (" + std::to_string(onField) + " of " +
+                            std::to_string(enemies.size()) + ")");
+  }
+
+  // The HUD's labels: the wave counter at the top, the castle's health and the experience below.
+  const int minimum = std::max(15, shot.width * shot.height / 40000);
+  struct Band {
+    const char* what;
+    platform::Vector2 centre, size;
+  };
+  const Band bands[] = {{"the wave counter", hud::waveTextCentre, hud::waveTextSize},
+                        {"the castle's health", hud::castleBarCentre, hud::castleBarSize},
+                        {"the experience", hud::expBarCentre, hud::expBarSize}};
+  for (const Band& b : bands) {
+    const int n = TextPixels(shot, b.centre, b.size);
+    Check(n >= minimum, std::string(b.what) + " shows text (" + std::to_string(n) + " light pixels)");
+  }
+  return failures ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc != 3) {
-    std::fprintf(stderr, "usage: screenshot_check <before.png> <after.png>\n");
+    std::fprintf(stderr,
+                 "usage: screenshot_check <before.png> <after.png>\n"
+                 "       screenshot_check --battle <battle.png> <places.txt>\n");
     return 2;
   }
   Picture before, after;

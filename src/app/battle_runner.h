@@ -1,0 +1,56 @@
+#pragma once
+// The developer's way into one battle: `wardkeep --battle 1-4` / `--hunt 1-2` picks it, and with
+// --headless plays it to its end without a window and reports the outcome in one line.
+//
+// A picked battle never touches the player's progress: the run uses an in-memory preference store
+// and a throwaway data folder (the caller sets both up), in which every level before the picked
+// one counts as completed and the picked one onwards does not, so that LevelManager's own
+// selection lands on it.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class InputScript;
+}
+
+namespace wardkeep {
+
+struct BattleChoice {
+  bool hunt = false;
+  int world = 0;     // 0-based
+  int index = 0;     // 0-based level of the world, or hunt of the world
+  std::string text;  // as given ("1-4")
+};
+
+// Parses "WORLD-LEVEL" (or "WORLD-HUNT" with `hunt`), both 1-based, against the shipped content.
+// Nullopt with `error` naming the valid range for an unknown battle or a malformed text.
+std::optional<BattleChoice> ParseBattleChoice(const std::string& text, bool hunt, std::string& error);
+
+// Marks the progress that makes LevelManager select `choice` and selects it (mode and world or
+// hunt). Needs the run-long managers; call before "GameScene" loads.
+void SelectBattle(const BattleChoice& choice);
+
+struct BattleReport {
+  enum class Outcome { Victory, Defeat, Unfinished };
+  Outcome outcome = Outcome::Unfinished;
+  std::string line;  // "Battle 1-1: Defeat at wave 3/5 after 84.3 s"
+  int exitCode = 1;  // 0 for a decided battle, 1 for an unfinished one
+};
+
+// A battle undecided after this much game time is reported unfinished.
+inline constexpr double kBattleTimeLimit = 30 * 60;
+
+// Steps the loaded "GameScene" with fixed `step`s as fast as the machine allows until the battle
+// ends (the end screen is shown, or the battle controller's flags have decided it), until
+// kBattleTimeLimit seconds of game time have passed since the battle started, or until
+// `maxFrames` frames (< 0: no cap). A `script`'s events are delivered when due.
+BattleReport RunBattleHeadless(double step, long long maxFrames = -1, platform::InputScript* script = nullptr);
+
+// One line per live enemy: "enemy <name> at <x> <y> size <w> <h>", the centre and size of its body
+// in the pixels of a screenshot (origin top left, y down), and one for the castle's picture:
+// "castle <sprite file> at <x> <y> size <w> <h>" and the background's
+// ("background <sprite file> at ..." or "background none"). For the screenshot checker.
+std::vector<std::string> DescribeBattleScreen();
+
+}  // namespace wardkeep

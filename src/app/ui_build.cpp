@@ -1,0 +1,65 @@
+#include "app/ui_build.h"
+
+#include "platform/core/game_object.h"
+#include "platform/render/font.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace wardkeep {
+
+using namespace platform;
+
+Vector2 ReferenceAnchor(Vector2 referenceCentre) {
+  return {referenceCentre.x / 1080.0f, 1.0f - referenceCentre.y / 1920.0f};
+}
+
+RectTransform* AddRect(const char* name, Transform* parent, Vector2 referenceCentre, Vector2 size) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  const Vector2 anchor = ReferenceAnchor(referenceCentre);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({0, 0});
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+RectTransform* AddChildRect(const char* name, Transform* parent, Vector2 offset, Vector2 size) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition(offset);
+  rt->SetSizeDelta(size);
+  return rt;
+}
+
+RectTransform* AddStretchedRect(const char* name, Transform* parent) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  auto* rt = static_cast<RectTransform*>(go->transform());
+  rt->Stretch();
+  return rt;
+}
+
+Text* AddText(RectTransform* rt, const std::string& value, float size, Color color, bool bold) {
+  auto* text = rt->gameObject()->AddComponent<Text>();
+  text->text = value;
+  text->fontSize = size;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  if (bold) text->font = Font::DefaultBold();
+  text->SetColor(color);
+  return text;
+}
+
+Image* AddImage(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color) {
+  auto* image = rt->gameObject()->AddComponent<Image>();
+  image->sprite = std::move(sprite);
+  image->SetColor(color);
+  image->raycastTarget = false;
+  return image;
+}
+
+}  // namespace wardkeep

@@ -1,0 +1,42 @@
+#pragma once
+// Small builders of screen-space UI shared by the scene builders. Places are given in the 1080 ×
+// 1920 reference, measured from the top left with y down (as an input script or a screenshot
+// measures them); each rect is anchored at that fraction of its parent, so a layout authored for
+// the reference holds at any window size along the anchors.
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace platform {
+class Transform;
+class RectTransform;
+class Text;
+class Image;
+class Sprite;
+}  // namespace platform
+
+namespace wardkeep {
+
+// The reference place (y down) → the anchor fractions of a full-screen parent (y up).
+platform::Vector2 ReferenceAnchor(platform::Vector2 referenceCentre);
+
+// An object under `parent` centred on a reference place by its anchors, `size` canvas units large.
+platform::RectTransform* AddRect(const char* name, platform::Transform* parent, platform::Vector2 referenceCentre,
+                                 platform::Vector2 size);
+
+// An object under `parent` centred `offset` canvas units (y up) from the parent's centre.
+platform::RectTransform* AddChildRect(const char* name, platform::Transform* parent, platform::Vector2 offset,
+                                      platform::Vector2 size);
+// An object under `parent` that covers it.
+platform::RectTransform* AddStretchedRect(const char* name, platform::Transform* parent);
+
+// A centred, non-raycast label on `rt`.
+platform::Text* AddText(platform::RectTransform* rt, const std::string& value, float size,
+                        platform::Color color = platform::Color::white(), bool bold = false);
+
+// A non-raycast image on `rt`: `sprite` (a plain rectangle when null) tinted `color`.
+platform::Image* AddImage(platform::RectTransform* rt, std::shared_ptr<platform::Sprite> sprite,
+                          platform::Color color = platform::Color::white());
+
+}  // namespace wardkeep

@@ -1,0 +1,152 @@
+// Picking a battle for a developer run, and `wardkeep --headless --battle` / `--hunt` as a child
+// process: one line of outcome, repeatable with a seed, and the player's data left alone.
+#include "app/battle_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/persistent_managers.h"
+#include "battle/game_manager.h"
+#include "battle/wave_manager.h"
+#include "content/content_database.h"
+#include "content/level_data_scriptable.h"
+#include "content/world_data_scriptable.h"
+#include "platform/core/scene.h"
+#include "progression/level_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+// ---- in process: the selection ----
+
+class BattleRunnerTest : public wktest::WorldTest {
+ protected:
+  void SetUp() override { wardkeep::CreatePersistentManagers(); }
+  const std::vector<const WorldDataScriptable*>& Worlds() { return ContentDatabase::Instance().worlds; }
+};
+
+TEST_F(BattleRunnerTest, APickedBattleIsTheOneTheBattleSceneBuilds) {
+  ASSERT_GE(Worlds().size(), 2u);
+  ASSERT_GE(Worlds()[0]->levels.size(), 12u);
+  ASSERT_FALSE(Worlds()[0]->hunts.empty());
+  struct Case {
+    std::string text;
+    bool hunt;
+    std::string name;
+    const LevelDataScriptable* level;
+  };
+  const Case cases[] = {
+      {"1-1", false, "Battle 1-1", Worlds()[0]->levels[0]},
+      {"1-12", false, "Battle 1-12", Worlds()[0]->levels[11]},
+      {"2-3", false, "Battle 2-3", Worlds()[1]->levels[2]},
+      {"1-1", true, "Hunt: " + Worlds()[0]->hunts[0].bossName, Worlds()[0]->hunts[0].huntLevelData},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + (c.hunt ? " (hunt)" : ""));
+    std::string error;
+    auto choice = wardkeep::ParseBattleChoice(c.text, c.hunt, error);
+    ASSERT_TRUE(choice) << error;
+    wardkeep::SelectBattle(*choice);
+    platform::SceneManager::RegisterScene(
+        "PickedBattle", [](platform::Scene&) { wardkeep::BuildGameScene(ContentDatabase::Instance().battlefield); });
+    platform::SceneManager::LoadScene("PickedBattle");
+    world.StepFrame();
+    GameManager* gm = platform::SceneManager::FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->battleName, c.name);
+    EXPECT_EQ(gm->waveManager->CurrentLevel(), c.level);
+  }
+}
+
+TEST_F(BattleRunnerTest, PickingABattleMarksOnlyTheLevelsBeforeItCompleted) {
+  std::string error;
+  auto choice = wardkeep::ParseBattleChoice("2-3", false, error);
+  ASSERT_TRUE(choice) << error;
+  wardkeep::SelectBattle(*choice);
+  for (const LevelDataScriptable* level : Worlds()[0]->levels) EXPECT_TRUE(level->Completed());
+  EXPECT_TRUE(Worlds()[0]->WorldCompleted());
+  EXPECT_TRUE(Worlds()[1]->WorldUnlocked());
+  EXPECT_FALSE(Worlds()[1]->WorldCompleted());
+  for (size_t l = 0; l < Worlds()[1]->levels.size(); ++l) EXPECT_EQ(Worlds()[1]->levels[l]->Completed(), l < 2) << l;
+  // Picking an earlier battle afterwards takes the later progress back.
+  choice = wardkeep::ParseBattleChoice("1-2", false, error);
+  ASSERT_TRUE(choice) << error;
+  wardkeep::SelectBattle(*choice);
+  EXPECT_FALSE(Worlds()[0]->WorldCompleted());
+  EXPECT_FALSE(Worlds()[0]->levels[1]->Completed());
+  EXPECT_FALSE(Worlds()[1]->levels[0]->Completed());
+  EXPECT_EQ(LevelManager::Instance()->SelectedWorld(), 0);
+}
+
+// ---- the program as a child process ----
+
+wktest::ChildResult RunWardkeep(const std::vector<std::string>& args, bool withStderr = false) {
+  return wktest::RunChild(WARDKEEP_EXE, args, withStderr);
+}
+
+const std::regex kBattleLine(R"(Battle 1-1: (Victory|Defeat) at wave \d+/\d+ after \d+\.\d s\n)");
+
+TEST(BattleRunnerCliTest, AHeadlessBattlePrintsOneLineAndTheSameSeedGivesTheSameLine) {
+  auto first = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7"});
+  auto second = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7"});
+  EXPECT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_TRUE(std::regex_match(first.output, kBattleLine)) << first.output;
+  EXPECT_EQ(first.output, second.output);
+}
+
+TEST(BattleRunnerCliTest, AHuntPrintsItsBossInTheLine) {
+  auto r = RunWardkeep({"--headless", "--hunt", "1-1", "--seed", "7"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(
+      std::regex_match(r.output, std::regex(R"(Hunt: [^:\n]+: (Victory|Defeat) at wave \d+/\d+ after \d+\.\d s\n)")))
+      << r.output;
+}
+
+TEST(BattleRunnerCliTest, ABattleCutShortByFramesIsUnfinishedAndExitsOne) {
+  auto r = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7", "--frames", "90"});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "Battle 1-1: unfinished at wave 1/2 after 1.0 s\n");
+}
+
+TEST(BattleRunnerCliTest, AnUnknownBattleExitsTwoNamingTheValidRange) {
+  struct Case {
+    const char* flag;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {{"--battle", "9-1", "no such battle"},      {"--battle", "1-99", "no such battle"},
+                        {"--battle", "x", "expected WORLD-LEVEL"},  {"--battle", "0-1", "expected WORLD-LEVEL"},
+                        {"--battle", "1-", "expected WORLD-LEVEL"}, {"--battle", "1-2x", "expected WORLD-LEVEL"},
+                        {"--hunt", "1-99", "no such hunt"},         {"--hunt", "3", "expected WORLD-HUNT"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + " " + c.text);
+    auto r = RunWardkeep({"--headless", c.flag, c.text}, true);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(std::string(c.flag) + " " + c.text + ": " + c.message), std::string::npos) << r.output;
+    const char* range = std::string(c.flag) == "--hunt" ? "world 1 has hunts 1 to " : "world 1 has levels 1 to ";
+    EXPECT_NE(r.output.find(range), std::string::npos) << r.output;
+  }
+}
+
+TEST(BattleRunnerCliTest, APickedBattleNeverTouchesThePlayersDataAndLeavesNoTemporaryFiles) {
+  wktest::TempDir home, temp;
+  auto r = wktest::RunChild(
+      "env", {"HOME=" + home.path().string(), "XDG_DATA_HOME=" + home.File("data"), "TMPDIR=" + temp.path().string(),
+              WARDKEEP_EXE, "--headless", "--battle", "1-1", "--seed", "7"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::regex_match(r.output, kBattleLine)) << r.output;
+  EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "the player's data folder was written";
+  EXPECT_TRUE(std::filesystem::is_empty(temp.path())) << "the throwaway folder was left behind";
+  // A data folder cannot be combined with a picked battle.
+  auto withDir = RunWardkeep({"--headless", "--battle", "1-1", "--data-dir", home.File("d")}, true);
+  EXPECT_EQ(withDir.exitCode, 2);
+  EXPECT_NE(withDir.output.find("--data-dir"), std::string::npos) << withDir.output;
+  EXPECT_FALSE(std::filesystem::exists(home.File("d")));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// The "GameScene" builder over the shipped content's battlefield: the HUD the battle fills in, the
+// spawn set the screen's shape picks, and a layout that holds at every window shape.
+#include "app/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "app/persistent_managers.h"
+#include "battle/enemy_manager.h"
+#include "battle/wave_manager.h"
+#include "content/battlefield_data.h"
+#include "content/content_database.h"
+#include "content/world_data_scriptable.h"
+#include "platform/app/screen.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "progression/level_manager.h"
+#include "support/test_world.h"
+
+namespace {
+
+using platform::Rect;
+using platform::Screen;
+
+class GameSceneTest : public wktest::WorldTest {
+ protected:
+  void SetUp() override {
+    wardkeep::CreatePersistentManagers();
+    levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+  }
+  void TearDown() override { Screen::SetSize(1080, 1920); }
+
+  const BattlefieldData& Field() { return ContentDatabase::Instance().battlefield; }
+  void Build() { scene = wardkeep::BuildGameScene(Field()); }
+
+  platform::RectTransform* RectOf(const char* name) {
+    platform::GameObject* go = platform::SceneManager::Find(name);
+    return go ? static_cast<platform::RectTransform*>(go->transform()) : nullptr;
+  }
+  std::string TextOf(const char* name) {
+    platform::GameObject* go = platform::SceneManager::Find(name);
+    auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
+    return text ? text->text : "<no " + std::string(name) + ">";
+  }
+
+  LevelManager* levels = nullptr;
+  wardkeep::GameSceneObjects scene;
+};
+
+TEST_F(GameSceneTest, AfterAFewFramesTheHudShowsTheWaveTheCountdownTheCastleAndTheExperience) {
+  Build();
+  world.StepFrames(5);
+  ASSERT_NE(scene.waveText, nullptr);
+  const int waves = scene.waveManager->AmountOfWaves();
+  ASSERT_GE(waves, 2);
+  EXPECT_EQ(scene.waveText->text, "Wave 1/" + std::to_string(waves));
+  EXPECT_TRUE(std::regex_match(scene.waveTimerText->text, std::regex(R"(\d\d:\d\d)"))) << scene.waveTimerText->text;
+  const int health = static_cast<int>(Field().castle.health);
+  EXPECT_EQ(scene.castleHealthText->text, std::to_string(health) + "/" + std::to_string(health));
+  EXPECT_EQ(scene.expBarText->text, "XP: 0/5");
+  EXPECT_EQ(TextOf("LevelText"), "Lv. 1");
+  EXPECT_EQ(TextOf("NextLevelText"), "2");
+  EXPECT_EQ(TextOf("BattleText"), "Battle 1-1");
+  // A world battle shows the wave texts, not the boss bar.
+  EXPECT_TRUE(scene.waveText->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(platform::SceneManager::Find("BossHealthBar"));
+}
+
+TEST_F(GameSceneTest, AHuntShowsTheBossBarWithTheBossNameInsteadOfTheWaveTexts) {
+  const WorldDataScriptable* first = levels->worlds.at(0);
+  ASSERT_FALSE(first->hunts.empty());
+  levels->SetGameMode(LevelManager::GameMode::Hunt);
+  levels->SetSelectedHunt(first->hunts[0]);
+  Build();
+  world.StepFrames(5);
+  EXPECT_FALSE(scene.waveText->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(scene.waveTimerText->gameObject()->activeInHierarchy());
+  ASSERT_NE(platform::SceneManager::Find("BossHealthBar"), nullptr);
+  EXPECT_EQ(TextOf("BossName"), first->hunts[0].bossName);
+  EXPECT_FALSE(platform::SceneManager::Find("BattleText")) << "the title is shown outside hunts only";
+}
+
+TEST_F(GameSceneTest, ATallScreenSpawnsFromTheFirstSpawnSet) {
+  Screen::SetSize(1080, 2400);  // aspect 0.45
+  Build();
+  world.StepFrame();
+  platform::Transform* set = scene.enemyManager->spawnsParent;
+  ASSERT_NE(set, nullptr);
+  const auto& points = Field().spawnSets[0].points;
+  ASSERT_EQ(set->childCount(), static_cast<int>(points.size()));
+  for (int i = 0; i < set->childCount(); ++i) {
+    EXPECT_NEAR(set->GetChild(i)->position().x, points[i].x, 1e-4) << i;
+    EXPECT_NEAR(set->GetChild(i)->position().y, points[i].y, 1e-4) << i;
+  }
+}
+
+// Screen rectangles overlap (edges touching do not count).
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+TEST_F(GameSceneTest, AtEveryScreenShapeTheHudStaysOnScreenWithoutOverlapsAndTheCastleBarSitsOnTheCastle) {
+  Build();
+  struct Shape {
+    int w, h;
+  };
+  const Shape shapes[] = {{450, 1000}, {1080, 2400}, {1080, 1920}, {1536, 2048}};
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+    Screen::SetSize(shape.w, shape.h);
+    world.StepFrame();
+    const Rect screen(0, 0, static_cast<float>(shape.w), static_cast<float>(shape.h));
+    // Neighbours on one line must not cover each other.
+    const char* bottomRow[] = {"LevelText", "XpIcon", "ExpBar", "NextLevelText"};
+    for (const char* name : bottomRow) {
+      ASSERT_NE(RectOf(name), nullptr) << name;
+      Rect r = RectOf(name)->WorldRect();
+      EXPECT_TRUE(r.xMin() >= 0 && r.xMax() <= screen.width && r.yMin() >= 0 && r.yMax() <= screen.height) << name;
+    }
+    for (int i = 0; i + 1 < 4; ++i) {
+      if (i == 1) continue;  // the icon sits on the bar's end by design
+      EXPECT_FALSE(Overlap(RectOf(bottomRow[i])->WorldRect(), RectOf(bottomRow[i + 1])->WorldRect()))
+          << bottomRow[i] << " / " << bottomRow[i + 1];
+    }
+    EXPECT_FALSE(Overlap(RectOf("LevelText")->WorldRect(), RectOf("XpIcon")->WorldRect()));
+    // The panels span the screen's width.
+    for (const char* panel : {"TopPanel", "BottomPanel"}) {
+      Rect r = RectOf(panel)->WorldRect();
+      EXPECT_LE(r.xMin(), 0) << panel;
+      EXPECT_GE(r.xMax(), screen.width) << panel;
+    }
+    // The castle's bar lies on the castle's picture (the size level the castle builds: index 1).
+    const CastleSizeLevelData& size = Field().castle.sizeLevels.at(1);
+    const platform::Vector2 centre = Field().castle.position + size.spriteOffset;
+    const platform::Vector3 lo =
+        scene.camera->WorldToScreenPoint({centre.x - size.spriteSize.x / 2, centre.y - size.spriteSize.y / 2, 0});
+    const platform::Vector3 hi =
+        scene.camera->WorldToScreenPoint({centre.x + size.spriteSize.x / 2, centre.y + size.spriteSize.y / 2, 0});
+    Rect bar = RectOf("CastleHealthBar")->WorldRect();
+    Rect heart = RectOf("Heart")->WorldRect();
+    EXPECT_GE(heart.xMin(), lo.x);
+    EXPECT_LE(bar.xMax(), hi.x);
+    EXPECT_GE(bar.yMin(), lo.y);
+    EXPECT_LE(bar.yMax(), hi.y);
+    // ... and between the top panel and the bottom strip.
+    EXPECT_LT(bar.yMax(), RectOf("TopPanel")->WorldRect().yMin());
+    EXPECT_GT(bar.yMin(), RectOf("BottomPanel")->WorldRect().yMax());
+  }
+}
+
+TEST_F(GameSceneTest, TheBackgroundPictureCoversTheCameraViewAtEveryScreenShape) {
+  Build();
+  auto* background = platform::SceneManager::Find("Background")->GetComponent<platform::SpriteRenderer>();
+  background->sprite = platform::Sprite::White();  // a 1 x 1 unit picture: the fit must scale it up
+  for (auto [w, h] : {std::pair{450, 1000}, {1536, 2048}, {1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    world.StepFrame();
+    const Rect drawn = background->bounds();
+    const float halfHeight = scene.camera->orthographicSize, halfWidth = halfHeight * scene.camera->aspect();
+    const platform::Vector3 c = scene.camera->transform()->position();
+    EXPECT_LE(drawn.xMin(), c.x - halfWidth);
+    EXPECT_GE(drawn.xMax(), c.x + halfWidth);
+    EXPECT_LE(drawn.yMin(), c.y - halfHeight);
+    EXPECT_GE(drawn.yMax(), c.y + halfHeight);
+  }
+}
+
+}  // namespace
