@@ -19,6 +19,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
@@ -165,6 +166,9 @@ Prefab ScreenPrefab(const char* name, bool endScreen) {
 }  // namespace
 
 GameSceneObjects BuildGameScene(const BattlefieldData& field) {
+  // Enemies never react to one another; without this a crowd at the walls is n² contacts.
+  const int enemyLayer = LayerMask::NameToLayer("Enemy");
+  Physics2D::IgnoreLayerCollision(enemyLayer, enemyLayer);
   GameSceneObjects s;
   const CastleData& castleData = field.castle;
 

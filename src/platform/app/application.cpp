@@ -8,6 +8,7 @@
 #include "platform/core/player_loop.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
 #include "platform/routines/routine.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tween.h"
@@ -46,6 +47,7 @@ std::string Application::version() { return WARDKEEP_VERSION; }
 void Application::Initialize(const std::string& firstScene) {
   Shutdown();
   Time::Reset();
+  PhysicsWorld::ResetLayerCollisions();  // every run starts with all layers colliding
   g_quit = false;
   g_exitCode = 0;
   g_fixedAccumulator = 0;

@@ -81,4 +81,10 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
 
 int Physics2D::BodyCount() { return PhysicsWorld::BodyCount(); }
 
+void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  PhysicsWorld::SetIgnoreLayers(layer1, layer2, ignore);
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) { return PhysicsWorld::IgnoresLayers(layer1, layer2); }
+
 }  // namespace platform

@@ -36,6 +36,13 @@ class Physics2D {
 
   // Bodies in the collision world (one per active, enabled collider).
   static int BodyCount();
+
+  // The layer collision matrix: no overlap event is raised between colliders on two ignored
+  // layers (either order; a layer with itself too), and the collision engine keeps no contact for
+  // them, so a crowd on one layer costs nothing in pairs. Queries are unaffected. A change applies
+  // to overlaps that begin afterwards; everything collides by default.
+  static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layer1, int layer2);
 };
 
 }  // namespace platform

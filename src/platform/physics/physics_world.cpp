@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -63,6 +64,7 @@ struct State {
   bool busy = false;                    // stepping or sending: the world stays
   bool hookAdded = false;
   Listener listener;
+  std::array<uint32_t, 32> ignoredLayers{};
 };
 
 // Never destroyed: colliders freed during static destruction still find it.
@@ -76,6 +78,7 @@ bool Listener::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
   const Entry& a = s.entries[SlotOf(fixtureA)];
   const Entry& b = s.entries[SlotOf(fixtureB)];
   if (a.gameObject == b.gameObject) return false;
+  if (PhysicsWorld::IgnoresLayers(a.gameObject->layer, b.gameObject->layer)) return false;
   return a.collider->isTrigger() || b.collider->isTrigger();
 }
 
@@ -321,6 +324,30 @@ void PhysicsWorld::RemoveBody(Collider2D& collider) {
   s.freeSlots.push_back(slot);
   --s.bodyCount;
   FreeWorldIfEmpty();
+}
+
+void PhysicsWorld::SetIgnoreLayers(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+    Debug::LogError("Physics2D.IgnoreLayerCollision: layers must be 0..31, got " + std::to_string(layer1) + " and " +
+                    std::to_string(layer2));
+    return;
+  }
+  auto& m = S().ignoredLayers;
+  const uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;
+  if (ignore) {
+    m[layer1] |= bit2;
+    m[layer2] |= bit1;
+  } else {
+    m[layer1] &= ~bit2;
+    m[layer2] &= ~bit1;
+  }
+}
+
+void PhysicsWorld::ResetLayerCollisions() { S().ignoredLayers.fill(0); }
+
+bool PhysicsWorld::IgnoresLayers(int layer1, int layer2) {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+  return (S().ignoredLayers[layer1] >> layer2 & 1u) != 0;
 }
 
 void PhysicsWorld::MarkDirty(Collider2D& collider) {

@@ -55,6 +55,10 @@ class PhysicsWorld {
   static void Step();
 
   static int BodyCount();
+  // Bit j of ignoredLayers[i]: layers i and j make no contact.
+  static void SetIgnoreLayers(int layer1, int layer2, bool ignore);
+  static bool IgnoresLayers(int layer1, int layer2);
+  static void ResetLayerCollisions();
   static bool HasWorld();
 };
 

@@ -201,3 +201,30 @@ TEST_F(TriggerEventsTest, ShutdownFreesTheWorldAndTheNextRunWorks) {
 }
 
 }  // namespace
+
+// Ignored layer pairs raise nothing (either order, a layer with itself), others still do, queries
+// still see every layer, and a fresh run collides everything again.
+TEST_F(TriggerEventsTest, IgnoredLayerPairsRaiseNoEventsButQueriesSeeThem) {
+  Physics2D::IgnoreLayerCollision(8, 8);
+  Physics2D::IgnoreLayerCollision(10, 8);
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(8, 10));
+  Body a = Make("a", 0, true);
+  Body b = Make("b", 5, true);
+  Body c = Make("c", 5, true);
+  Body d = Make("d", 5, true);
+  a.go->layer = 8;
+  b.go->layer = 8;
+  c.go->layer = 10;
+  d.go->layer = 9;
+  world.StepFrame();
+  b.MoveTo(0.5f, 0);
+  c.MoveTo(-0.5f, 0);
+  d.MoveTo(0, 0.5f);
+  world.StepFrame();
+  EXPECT_EQ(a.log->hits, (Hits{"d"}));
+  EXPECT_EQ(b.log->hits, (Hits{"d"}));
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 0.1f).size(), 4u);
+
+  platform::Application::Initialize("Again");
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(8, 8));
+}
