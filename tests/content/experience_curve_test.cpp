@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 namespace {
 
 TEST(ExperienceCurve, LevelUpsBoughtByATotal) {
@@ -12,6 +15,18 @@ TEST(ExperienceCurve, LevelUpsBoughtByATotal) {
   EXPECT_EQ(ExperienceCurve::NextExpToLevel(5), 8);
   EXPECT_EQ(ExperienceCurve::NextExpToLevel(8), 12);
   EXPECT_EQ(ExperienceCurve::NextExpToLevel(27), 41);
+}
+
+}  // namespace
+
+namespace {
+
+// Huge or infinite totals end (they used to overflow the step and loop forever).
+TEST(ExperienceCurve, HugeTotalsSaturateInsteadOfLoopingForever) {
+  EXPECT_EQ(ExperienceCurve::NextExpToLevel(2000000000), INT_MAX);
+  const int atBillions = ExperienceCurve::GetLevelFromExp(3e9f);
+  EXPECT_GT(atBillions, 40);
+  EXPECT_GE(ExperienceCurve::GetLevelFromExp(std::numeric_limits<float>::infinity()), atBillions);
 }
 
 }  // namespace
