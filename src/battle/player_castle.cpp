@@ -45,10 +45,11 @@ float Talent(TalentEffect effect) {
   return talents ? talents->GetTalentValue(effect) : 0.0f;
 }
 
-// The shortest text that reads back as the same float ("1000", "999.7").
+// The shortest plain decimal that reads back as the same float ("1000", "999.7", "100000"; never
+// the exponent form "1e+05").
 std::string ShortestText(float value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[64];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
 }
 
@@ -133,9 +134,12 @@ void PlayerCastle::SetSizeLevel(int index) {
   towerPositions = level->towerPositions;
   for (size_t i = 0; i < towers.size(); ++i) {
     if (i >= towerPositions.size()) {
-      Debug::LogError("Castle size level " + std::to_string(index) + " has " + std::to_string(towerPositions.size()) +
-                      " slots for " + std::to_string(towers.size()) + " towers; the rest stay where they are");
-      break;
+      if (i == towerPositions.size())
+        Debug::LogError("Castle size level " + std::to_string(index) + " has " + std::to_string(towerPositions.size()) +
+                        " slots for " + std::to_string(towers.size()) + " towers; the rest stay where they are");
+      // Off the old level's slots, which are destroyed with it below.
+      towers[i]->transform()->SetParent(transform(), true);
+      continue;
     }
     towers[i]->transform()->SetParent(towerPositions[i], false);
     towers[i]->transform()->SetLocalPosition({0, 0, 0});

@@ -409,6 +409,14 @@ TEST_F(CastleTest, TheHealthTalentRaisesTheStartingHealthRoundedHalfToEven) {
   EXPECT_EQ(HealthText(), "1100.5/1100");
 }
 
+// Round numbers of a hundred thousand and more read in plain digits, not "1e+05".
+TEST_F(CastleTest, TheStartingHealthTextNeverUsesAnExponent) {
+  GiveTalents({{TalentEffect::Health, 99000}});
+  StartQuietBattle();
+  EXPECT_EQ(castle().maxHealth, 100000);
+  EXPECT_EQ(HealthText(), "100000/100000");
+}
+
 TEST_F(CastleTest, TowersTakeTheFreeSlotsInOrderAndLevelUpByCard) {
   UseRecordingTowers();
   StartQuietBattle();
@@ -473,6 +481,25 @@ TEST_F(CastleTest, ANewSizeLevelTakesTheTowersAndPops) {
   EXPECT_GT(castle().castleSizeLevel->transform()->localScale().x, 1.1f);
   world.Step(0.25);
   EXPECT_NEAR(castle().castleSizeLevel->transform()->localScale().x, 1, 1e-4);
+}
+
+// A smaller size keeps the towers it has no slot for: they must not go down with the old level.
+TEST_F(CastleTest, TowersWithoutASlotInTheNewSizeSurviveTheOldOne) {
+  UseRecordingTowers();
+  StartQuietBattle();
+  for (const char* name : {"Archer", "Mage", "Cannon"}) castle().AddTower(AddTowerCard(name));
+  ASSERT_EQ(castle().towers.size(), 3u);
+  platform::Ref<Tower> third = castle().towers[2];
+  const Vector3 where = third->transform()->position();
+  LogCapture log;
+  castle().SetSizeLevel(0);
+  EXPECT_TRUE(log.AnyErrorContains("2 slots for 3 towers"));
+  ASSERT_FALSE(third->gameObject()->IsDestroyPending());
+  world.StepFrames(1);  // the old level is freed at the end of the frame
+  ASSERT_TRUE(third.Get() != nullptr);
+  EXPECT_EQ(castle().towers[2], third.Get());
+  EXPECT_EQ(third->transform()->position(), where);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(castle().towers[i]->transform()->parent(), castle().towerPositions[i]);
 }
 
 TEST_F(CastleTest, InstanceWorksWithoutAGameManager) {
