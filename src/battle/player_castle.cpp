@@ -1,7 +1,9 @@
 #include "battle/player_castle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "battle/castle_size_level.h"
@@ -167,8 +169,13 @@ void PlayerCastle::UpdateHealthDisplay() {
   if (healthBar) healthBar->SetActive(true);
   const float fraction = maxHealth > 0 ? health / static_cast<float>(maxHealth) : 0.0f;
   if (healthBarFill) healthBarFill->SetFillAmount(fraction);
-  if (healthText)
-    healthText->SetText(std::to_string(static_cast<long long>(std::floor(health))) + "/" + std::to_string(maxHealth));
+  if (healthText) {
+    // Written into the label's own buffer: a crowd at the walls changes it every frame.
+    char buffer[48];
+    const int n =
+        std::snprintf(buffer, sizeof buffer, "%lld/%d", static_cast<long long>(std::floor(health)), maxHealth);
+    if (n > 0) healthText->text.assign(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
+  }
 }
 
 void PlayerCastle::StartReviveOffer() {
