@@ -178,6 +178,8 @@ void WaveManager::BossDefeated() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameTechnicallyOver) return;
   gm->gameTechnicallyOver = true;
+  // Won: closing the app from here on must not cost the life a world battle in progress would.
+  PlayerData::SetLoseLifeOnLoad(false);
   StopWaveTimer();
   // Real time: the win stands even while a card choice or the nuke holds the game paused.
   DelayedAction(

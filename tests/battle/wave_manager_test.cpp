@@ -174,6 +174,27 @@ TEST_F(WaveManagerTest, CompletionWatchWaitsForTheFieldToClear) {
   EXPECT_TRUE(FirstLevel().Completed());
 }
 
+// A boss killed in a world battle wins it; from that moment no life is owed on the next start,
+// as with a cleared last wave.
+TEST_F(WaveManagerTest, BossDeathInAWorldBattleWinsWithNoLifeOwedOnLoad) {
+  WorldOfWaves({{20, 4}, {20, 4}});
+  EnemyData& boss = content.AddEnemy("troll");
+  boss.isBoss = true;
+  boss.speed = 0;
+  FirstLevel().waves[1].enemies = {&boss};  // gives the boss a pool
+  StartBattle();
+  world.StepFrame();
+  ASSERT_TRUE(PlayerData::LoseLifeOnLoad());
+  Enemy* e = SpawnEnemy(boss, {0, 8, 0});
+  ASSERT_NE(e, nullptr);
+  e->Die();
+  EXPECT_TRUE(gm().gameTechnicallyOver);
+  EXPECT_FALSE(PlayerData::LoseLifeOnLoad());
+  world.Step(2.1);
+  EXPECT_TRUE(gm().gameOver);
+  EXPECT_TRUE(FirstLevel().Completed());
+}
+
 // ---- hunts ----
 
 class WaveManagerHuntTest : public WaveManagerTest {
