@@ -239,7 +239,8 @@ platform::Routine Enemy::_MoveToCastle(PlayerCastle* playerCastle) {
   const double t0 = platform::Time::timeAsDouble;
 
   if (sprite) {
-    platform::DOKill(sprite);
+    // A lunge cut short by this hop (a quick attacker pushed out of reach) lands its blow first.
+    platform::DOKill(sprite, true);
     sprite->SetLocalPosition(bodyRestPosition_);
     platform::DOLocalMove(sprite, bodyRestPosition_ + Vector3(0, StepHeight(), 0), hop * 0.5f)
         .SetEase(flying ? platform::Ease::InOutSine : platform::Ease::OutQuad)
@@ -283,10 +284,11 @@ platform::Routine Enemy::_AttackCastle(PlayerCastle* playerCastle) {
     if (effect) effect->Play();
   } else if (projectile) {
     platform::Transform* thrown = projectile->transform();
+    // A throw still in flight from the previous attack lands before the next one leaves.
+    platform::DOKill(thrown, true);
     const Vector3 me = transform()->position();
     thrown->SetPosition(me);
     projectile->SetActive(true);
-    platform::DOKill(thrown);
     const Vector3 end = me + Vector3(0, -range, 0) + Vector3(platform::Random::Range(-0.2f, 0.2f), 0, 0);
     platform::DOMove(thrown, end, 0.3f).OnComplete([this, castleRef, reach] {
       projectile->SetActive(false);

@@ -363,6 +363,26 @@ TEST_F(EnemyTest, MeleeBlowMissesWhenTheLungeEndsTooFarAway) {
   }
 }
 
+// A hop that starts while the lunge still runs (a quick attacker pushed out of reach) lets the
+// blow land first.
+TEST_F(EnemyTest, LungeCutShortByAHopStillLands) {
+  castle->health = 1000;
+  Enemy* e = Spawn(Kind([](EnemyData& d) {
+                     d.attackCooldown = 0.05f;
+                     d.speed = 0;
+                   }),
+                   {0.5f, kInReachY});
+  int frames = 0;
+  while (!e->attackRightParticles->isPlaying() && !e->attackLeftParticles->isPlaying() && frames < 30) {
+    world.StepFrame();
+    ++frames;
+  }
+  ASSERT_LT(frames, 30) << "the attack never started";
+  e->transform()->SetPosition({0.5f, 2.0f, 0});  // out of reach, within 2 of the castle's height
+  world.Step(0.5);
+  EXPECT_FLOAT_EQ(castle->health, 999);
+}
+
 TEST_F(EnemyTest, RangedEnemyThrowsItsProjectileFromAfar) {
   const EnemyData& kind = Kind([](EnemyData& d) {
     d.ranged = true;
@@ -378,6 +398,22 @@ TEST_F(EnemyTest, RangedEnemyThrowsItsProjectileFromAfar) {
   EXPECT_FALSE(e->projectile->activeSelf());
   EXPECT_FLOAT_EQ(castle->health, 993);
   EXPECT_FLOAT_EQ(e->transform()->position().y, 4);
+}
+
+// A thrower faster than its own projectile's flight: each throw still lands.
+TEST_F(EnemyTest, RangedThrowsStillInFlightLandWhenTheNextLeaves) {
+  const EnemyData& kind = Kind([](EnemyData& d) {
+    d.ranged = true;
+    d.range = 3;
+    d.damage = 7;
+    d.attackCooldown = 0.1f;  // a throw every ~0.17 s, each flying 0.3 s
+  });
+  const float before = castle->health;
+  Spawn(kind, {1, 4});
+  world.Step(1.0);
+  const float landed = (before - castle->health) / 7;
+  EXPECT_GE(landed, 4) << castle->health;
+  EXPECT_FLOAT_EQ(landed, std::round(landed));
 }
 
 TEST_F(EnemyTest, FacesTheCastleByMirroringTheBody) {
