@@ -16,7 +16,7 @@ struct EnemyStatusVisualData {
   StatusEffectType type = StatusEffectType::None;
   platform::Color color;     // the tint; "#RRGGBB" or "#RRGGBBAA" in the file
   bool solidColor = false;   // replace the body's colour instead of multiplying it
-  int colorPriority = 0;     // the highest priority among the active tints shows
+  int colorPriority = 0;     // the lowest number among the active tints shows (the hit flash is 0)
   SpriteRef effectSprite;    // drawn over the body while the status is on; empty = none
   bool changesColor = true;  // authored; the battle does not read it
 };
