@@ -130,6 +130,8 @@ void Enemy::GotFromPool() {
 }
 
 void Enemy::ReleasedToPool() {
+  // An enemy back in its pool is not alive, however it got there (a spawn that found no place).
+  alive = false;
   if (EnemyManager* spawner = _spawner.Get()) std::erase(spawner->enemies, this);
 }
 

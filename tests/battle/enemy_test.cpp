@@ -194,6 +194,19 @@ TEST_F(EnemyTest, HealthNeverShowsBelowZeroAndDeathReturnsToThePool) {
   EXPECT_FALSE(Listed(e));
 }
 
+// Put back by the spawner (a spawn with nowhere to stand) rather than killed: not alive, and a
+// later Die neither drops nor releases again.
+TEST_F(EnemyTest, AnEnemyPutBackInItsPoolIsNotAliveAndCannotDieAgain) {
+  const EnemyData& kind = Kind([](EnemyData& d) { d.chanceOfExperience = 1; });
+  Enemy* e = Spawn(kind, {3, 9});
+  LogCapture log;
+  e->objectPool->Release(e);
+  EXPECT_FALSE(e->alive);
+  e->Die();
+  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_TRUE(platform::SceneManager::FindObjectsOfType<ExpPickup>(true).empty());
+}
+
 // A hit and a poison tick in the frame of death: one death, one drop, one release.
 TEST_F(EnemyTest, ASecondDeathInTheSameFrameDoesNothing) {
   const EnemyData& kind = Kind([](EnemyData& d) {
