@@ -24,6 +24,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -151,15 +152,51 @@ class BattleBackground : public Behaviour {
   bool triedDefault_ = false;
 };
 
-// The end screen and the revive offer are made from templates when they are needed.
-Prefab ScreenPrefab(const char* name, bool endScreen) {
-  return Prefab(name, [name, endScreen](Transform* parent) {
-    GameObject* go = GameObject::Create(name, parent);
-    if (endScreen)
-      go->AddComponent<EndGameCanvas>();
-    else
-      go->AddComponent<ReviveCanvas>();
+// The revive offer is made from its template when the castle falls.
+Prefab RevivePrefab() {
+  return Prefab("ReviveCanvas", [](Transform* parent) {
+    GameObject* go = GameObject::Create("ReviveCanvas", parent);
+    go->AddComponent<ReviveCanvas>();
     return go;
+  });
+}
+
+// The end screen's template: a dimmed screen with the outcome's header, the battle's name and a
+// button that goes on. The header and name are filled in by EndGameCanvas::Show.
+Prefab EndScreenPrefab() {
+  return Prefab("EndGameCanvas", [](Transform*) {
+    Canvas* canvas = Canvas::Create("EndGameCanvas", 50);
+    Transform* root = canvas->transform();
+    auto* screen = canvas->gameObject()->AddComponent<EndGameCanvas>();
+    AddImage(AddStretchedRect("Dim", root), Sprite::White(), {0, 0, 0, 0.6f})->raycastTarget = true;
+    RectTransform* panel = AddRect("Panel", root, {540, 900}, {860, 620});
+    AddHudImage(panel, "panel", kPanelColor);
+    struct Header {
+      const char* name;
+      const char* title;
+      Color color;
+    };
+    for (const Header& h :
+         {Header{"TopVictory", "Victory!", kTitleColor}, Header{"TopDefeat", "Defeat", {1, 0.42f, 0.38f, 1}}}) {
+      RectTransform* top = AddChildRect(h.name, panel, {0, 170}, {800, 140});
+      AddText(top, h.title, 110, h.color, true);
+      Text* info = AddText(AddChildRect("Info", top, {0, -130}, {800, 80}), "", 54);
+      top->gameObject()->SetActive(false);
+      if (h.title[0] == 'V') {
+        screen->topVictory = top->gameObject();
+        screen->infoTextVictory = info;
+      } else {
+        screen->topDefeat = top->gameObject();
+        screen->infoTextDefeat = info;
+      }
+    }
+    RectTransform* button = AddChildRect("ContinueButton", panel, {0, -190}, {460, 130});
+    Image* face = AddHudImage(button, "bar_fill", kTitleColor, kTitleColor);
+    face->raycastTarget = true;
+    screen->menuBtn = button->gameObject()->AddComponent<Button>();
+    screen->menuBtn->targetGraphic = Ref<Graphic>(face);
+    AddText(AddStretchedRect("Label", button), "Continue", 64, {0.24f, 0.14f, 0.05f, 1}, true);
+    return canvas->gameObject();
   });
 }
 
@@ -241,8 +278,8 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   GameObject* gmObject = Inactive("GameManager");
   s.gameManager = gmObject->AddComponent<GameManager>();
   s.uiManager = gmObject->AddComponent<UIManager>();
-  s.uiManager->gameOverScreen = ScreenPrefab("EndGameCanvas", true);
-  s.uiManager->reviveScreen = ScreenPrefab("ReviveCanvas", false);
+  s.uiManager->gameOverScreen = EndScreenPrefab();
+  s.uiManager->reviveScreen = RevivePrefab();
 
   GameObject* skillsObject = Inactive("SkillsManager");
   s.skillsManager = skillsObject->AddComponent<SkillsManager>();
@@ -271,10 +308,32 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
     side->transform()->SetLocalPosition(At(p));
     castle.sideSpawns.push_back(side->transform());
   }
+  // Damage smoke rising from the walls: light at half health, thicker below 30 %, dark and
+  // glowing below 15 % (the stages add up: all three play at the lowest).
+  struct SmokeStage {
+    Vector2 at;
+    float rate;
+    Color color;
+  };
+  const SmokeStage smokeStages[3] = {{{-1.6f, 0.9f}, 6, {0.75f, 0.75f, 0.78f, 0.7f}},
+                                     {{1.4f, 1.0f}, 10, {0.45f, 0.45f, 0.48f, 0.75f}},
+                                     {{0.0f, 1.1f}, 14, {0.22f, 0.20f, 0.22f, 0.8f}}};
   for (int i = 0; i < 3; ++i) {
     GameObject* smoke = GameObject::Create("DamageSmoke", castleObject->transform());
+    smoke->transform()->SetLocalPosition(At(smokeStages[i].at));
     auto* ps = smoke->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
+    ps->sortingOrder = 30;
+    ps->shape = ParticleSystem::Shape::Cone;
+    ps->angle = 12;
+    ps->radius = 0.5f;
+    ps->startSpeed = {0.6f, 1.1f};
+    ps->startLifetime = {1.0f, 1.6f};
+    ps->startSize = {0.25f, 0.45f};
+    ps->startColor = smokeStages[i].color;
+    ps->endColor = {1, 1, 1, 0};
+    ps->rateOverTime = smokeStages[i].rate;
+    ps->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 2.2f);
     castle.damageParticles[i] = ps;
   }
   castle.healthPickupPool.pooledObjectPrefab = battle::PickupPrefab(ExpPickup::Type::Health);
