@@ -9,6 +9,8 @@
 
 #include "app/persistent_managers.h"
 #include "battle/enemy_manager.h"
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
@@ -19,10 +21,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
+#include "screens/end_game_canvas.h"
 #include "support/test_world.h"
 
 namespace {
@@ -173,6 +177,41 @@ TEST_F(GameSceneTest, TheBackgroundPictureCoversTheCameraViewAtEveryScreenShape)
     EXPECT_LE(drawn.yMin(), c.y - halfHeight);
     EXPECT_GE(drawn.yMax(), c.y + halfHeight);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A fall ends on the end screen: its defeat header names the battle, and Continue starts the
+// next battle in a fresh scene.
+TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
+  int builds = 0;
+  // Scene builders outlive the test: put the game's own back however the test ends.
+  struct Restore {
+    ~Restore() { wardkeep::RegisterGameScene(); }
+  } restore;
+  platform::SceneManager::RegisterScene(wardkeep::kGameSceneName, [this, &builds](platform::Scene&) {
+    ++builds;
+    Build();
+  });
+  platform::SceneManager::LoadScene(wardkeep::kGameSceneName);
+  world.StepFrames(2);
+  scene.playerCastle->TakeDamage(1e9f);  // the revive stand-in declines at once
+  world.StepFrames(3);
+  auto* end = platform::SceneManager::FindObjectOfType<EndGameCanvas>();
+  ASSERT_NE(end, nullptr);
+  EXPECT_TRUE(end->shown);
+  EXPECT_TRUE(end->topDefeat->activeSelf());
+  EXPECT_FALSE(end->topVictory->activeSelf());
+  EXPECT_EQ(end->infoTextDefeat->text, "Battle 1-1");
+
+  end->menuBtn->Press();
+  world.StepFrames(2);
+  EXPECT_EQ(builds, 2);
+  EXPECT_FALSE(scene.playerCastle->dead);
+  EXPECT_FALSE(scene.gameManager->gameOver);
+  EXPECT_EQ(platform::SceneManager::FindObjectOfType<EndGameCanvas>(), nullptr);
 }
 
 }  // namespace
