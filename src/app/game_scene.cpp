@@ -109,9 +109,10 @@ Bar AddBar(RectTransform* root, Color fillColor, float fontSize) {
   return bar;
 }
 
-// An icon centred on the bar's left end, over its frame.
+// An icon over the bar's left end, mostly outside it so that it hides little of a nearly empty fill.
 void AddBarIcon(const Bar& bar, const char* name, const char* art, float size, Color fallback) {
-  AddHudImage(AddChildRect(name, bar.root, {-bar.root->sizeDelta().x / 2, 0}, {size, size}), art, fallback);
+  const float x = -bar.root->sizeDelta().x / 2 - size * 0.2f;
+  AddHudImage(AddChildRect(name, bar.root, {x, 0}, {size, size}), art, fallback);
 }
 
 // A strip across the whole width (any window shape) at a reference height, y down; its ends reach a
@@ -257,7 +258,7 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
 
   // Bottom: the battle's level, its experience and the battle's title, below the castle.
   AddHudImage(AddBand("BottomPanel", hud, battle_hud::bottomPanelTop + 64, 128), "panel", kPanelColor);
-  Bar exp = AddBar(AddRect("ExpBar", hud, battle_hud::expBarCentre, battle_hud::expBarSize), kExpFillColor, 28);
+  Bar exp = AddBar(AddRect("ExpBar", hud, battle_hud::expBarCentre, battle_hud::expBarSize), kExpFillColor, 32);
   AddBarIcon(exp, "XpIcon", "xp", 52, kExpFillColor);
   RectTransform* expBar = exp.root;
   Image* expFill = exp.fill;
@@ -265,7 +266,7 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   exp.text->gameObject()->name = "ExpText";
   Text* levelText = AddText(AddRect("LevelText", hud, {100, 1866}, {160, 70}), "", 42, Color::white(), true);
   Text* nextLevelText = AddText(AddRect("NextLevelText", hud, {985, 1866}, {130, 70}), "", 42, kExpFillColor, true);
-  Text* battleText = AddText(AddRect("BattleText", hud, {560, 1838}, {560, 44}), "", 30, kTitleColor, true);
+  Text* battleText = AddText(AddRect("BattleText", hud, {560, 1846}, {560, 44}), "", 30, kTitleColor, true);
   GameObject* reviveAnimation = GameObject::Create("ReviveAnimation", hud);
   reviveAnimation->AddComponent<ReviveAnimation>();
   reviveAnimation->SetActive(false);
@@ -323,7 +324,7 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
     smoke->transform()->SetLocalPosition(At(smokeStages[i].at));
     auto* ps = smoke->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
-    ps->sortingOrder = 30;
+    ps->sortingOrder = -5;  // over the walls, under the enemies at them
     ps->shape = ParticleSystem::Shape::Cone;
     ps->angle = 12;
     ps->radius = 0.5f;

@@ -215,7 +215,9 @@ Prefab EnemyPrefab(const EnemyData& data) {
     if (d->ranged) {
       SpriteRenderer* thrown = AddPicture("Projectile", rt, midLocal, kProjectileOrder);
       thrown->sprite = LoadArt(d->projectileSprite);
-      FitTo(thrown, Vector2(0.35f, 0.35f) * scale);
+      FitTo(thrown, Vector2(0.5f, 0.5f) * scale);
+      // Projectile pictures point right; the throw goes down the field.
+      thrown->transform()->SetLocalRotation(Quaternion::Euler(0, 0, -90));
       thrown->gameObject()->SetActive(false);
       e->projectile = thrown->gameObject();
     }
@@ -229,9 +231,9 @@ Prefab EnemyPrefab(const EnemyData& data) {
       visual.changesColor = v.changesColor;
       if (v.effectSprite) {
         const std::string name = std::string("Status") + StatusEffectTypeName(v.type);
-        SpriteRenderer* look = AddPicture(name.c_str(), rt, bodyCentre, kStatusOrder);
+        SpriteRenderer* look = AddPicture(name.c_str(), rt, bodyCentre + At(v.effectOffset * scale), kStatusOrder);
         look->sprite = LoadArt(v.effectSprite);
-        FitTo(look, bodySize);
+        FitTo(look, bodySize * v.effectScale);
         look->gameObject()->SetActive(false);
         visual.gameObject = look->gameObject();
       }

@@ -593,6 +593,8 @@ class Loader {
       vo.Bool("solidColor", visual.solidColor);
       vo.Int("colorPriority", visual.colorPriority);
       vo.Sprite("effectSprite", visual.effectSprite);
+      vo.Float("effectScale", visual.effectScale);
+      vo.Vec2("effectOffset", visual.effectOffset);
       vo.Bool("changesColor", visual.changesColor);
       // One look per type: the battle shows the look of a type, so a second entry could never show.
       if (enemy.FindStatusVisual(visual.type)) {
