@@ -12,6 +12,7 @@
 #include "content/level_data_scriptable.h"
 #include "content/wave.h"
 #include "content/world_data_scriptable.h"
+#include "platform/app/application.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/debug.h"
@@ -83,7 +84,8 @@ void WaveManager::Start() {
   LevelManager* lm = LevelManager::Instance();
   const bool hunt = IsHunt();
 
-  if (background && lm) {
+  // Pictures load only when something draws them: a headless battle never needs the art.
+  if (background && lm && !platform::Application::isHeadless) {
     if (const SpriteRef* ref = lm->GetBackgroundRef(level->levelID); ref && !ref->empty()) {
       if (auto sprite = ref->Load()) background->sprite = std::move(sprite);
     }
