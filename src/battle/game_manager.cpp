@@ -11,6 +11,7 @@
 #include "content/hunt.h"
 #include "content/level_data_scriptable.h"
 #include "content/world_data_scriptable.h"
+#include "platform/app/screen.h"
 #include "platform/core/debug.h"
 #include "platform/core/prefab.h"
 #include "platform/core/scene.h"
@@ -196,10 +197,14 @@ void GameManager::Awake() {
     return;
   }
   _instance = this;
+  isInstance_ = true;
   Initialize();
-  // Keeping the screen awake is a phone setting; the platform layer has no switch for it.
+  platform::Screen::sleepTimeout = platform::Screen::NeverSleep;
 }
 
 void GameManager::OnDestroy() {
+  // A duplicate that destroyed itself in Awake never held the screen awake.
+  if (!isInstance_) return;
   if (_instance.Get() == this) _instance.Reset();
+  platform::Screen::sleepTimeout = platform::Screen::SystemSetting;  // the battle is over
 }

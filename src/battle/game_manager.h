@@ -71,4 +71,5 @@ class GameManager : public com::Velmo::Tools::CachedReferences {
  private:
   void SendProgressionEvent(const char* eventType, bool withDuration);
   static inline platform::Ref<GameManager> _instance;
+  bool isInstance_ = false;
 };

@@ -9,6 +9,7 @@
 #include "battle/gold_handler.h"
 #include "content/level_data_scriptable.h"
 #include "content/world_data_scriptable.h"
+#include "platform/app/screen.h"
 #include "platform/core/scene.h"
 #include "screens/end_game_canvas.h"
 #include "services/analytics.h"
@@ -121,7 +122,9 @@ TEST_F(GameManagerTest, CastleRangeFilterSkipsEnemiesBeyondTheCastlesReach) {
 // A world battle's "Started" event: wave 1, never completed, no duration yet.
 TEST_F(GameManagerTest, WorldBattleStartsNamedWithItsStartedEvent) {
   AddStillWorld(5);
+  platform::Screen::sleepTimeout = platform::Screen::SystemSetting;
   StartBattle();
+  EXPECT_EQ(platform::Screen::sleepTimeout, platform::Screen::NeverSleep);  // the battle keeps the screen on
   EXPECT_EQ(battle.gameManager->battleName, "Battle 1-1");
   EXPECT_TRUE(PlayerData::LoseLifeOnLoad());
   const Logged* started = Progression("Started");
@@ -133,6 +136,10 @@ TEST_F(GameManagerTest, WorldBattleStartsNamedWithItsStartedEvent) {
   EXPECT_EQ(Param<bool>(started->params, "replay"), false);
   EXPECT_EQ(Param<int32_t>(started->params, "attempt"), 0);
   EXPECT_FALSE(started->params.Contains("duration"));
+
+  platform::Destroy(battle.gameManager->gameObject());
+  world.StepFrame();
+  EXPECT_EQ(platform::Screen::sleepTimeout, platform::Screen::SystemSetting);  // and lets it sleep after
 }
 
 TEST_F(GameManagerTest, FourthLevelIsNamedBattle1Dash4) {
@@ -169,6 +176,7 @@ TEST_F(GameManagerTest, ADuplicateDestroysItselfAndTheFirstStays) {
   world.StepFrame();
   EXPECT_EQ(GameManager::Instance(), battle.gameManager);
   EXPECT_EQ(platform::SceneManager::FindObjectsOfType<GameManager>().size(), 1u);
+  EXPECT_EQ(platform::Screen::sleepTimeout, platform::Screen::NeverSleep);  // the duplicate's end changes nothing
 }
 
 // ---- endings ----

@@ -222,6 +222,16 @@ void SdlDriver::WaitForFrameTarget(uint64_t frameStart) {
   while (elapsed() < target) SDL_Delay(0);
 }
 
+void SdlDriver::ApplySleepTimeout() {
+  const bool awake = Screen::sleepTimeout == Screen::NeverSleep;
+  if (awake == (appliedSleepTimeout_ == Screen::NeverSleep)) return;
+  if (awake)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+  appliedSleepTimeout_ = Screen::sleepTimeout;
+}
+
 int SdlDriver::Run(const RunOptions& options) {
   if (!isOpen()) return 0;
   int frames = 0;
@@ -246,6 +256,7 @@ int SdlDriver::Run(const RunOptions& options) {
     if (options.script) options.script->PushDue(Time::unscaledTimeAsDouble + dt);
 
     Application::Step(dt);  // renders in its Render phase
+    ApplySleepTimeout();
     ++frames;
     const bool last = Application::quitRequested() || frames == options.maxFrames;
     if (options.afterRender) options.afterRender(last);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/screen.h"
 #include "platform/core/math.h"
 
 struct SDL_Window;
@@ -85,6 +86,8 @@ class SdlDriver {
   // Re-reads the drawable size into Screen.
   void UpdateScreenSize();
   void WaitForFrameTarget(uint64_t frameStart);
+  // Follows Screen::sleepTimeout with the system's screen saver.
+  void ApplySleepTimeout();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
@@ -92,6 +95,7 @@ class SdlDriver {
   std::unique_ptr<SdlAudioPlayer> audio_;
   int renderHook_ = 0;
   bool videoInit_ = false;
+  int appliedSleepTimeout_ = Screen::SystemSetting;
   FingerSlots fingers_;
 };
 
