@@ -51,16 +51,12 @@ struct Picture {
   int Y(float referenceY) const { return std::clamp(static_cast<int>(referenceY / 1920.0f * height), 0, height - 1); }
 };
 
-bool Load(const char* file, Picture& out) {
-  SDL_Surface* loaded = IMG_Load(file);
-  if (!loaded) {
-    std::fprintf(stderr, "screenshot_check: cannot read %s: %s\n", file, IMG_GetError());
-    return false;
-  }
+// Takes `loaded` over (freed here) and copies it as RGBA, top row first; false with `error` set.
+bool ToPicture(SDL_Surface* loaded, const std::string& file, Picture& out, std::string& error) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    std::fprintf(stderr, "screenshot_check: cannot convert %s: %s\n", file, SDL_GetError());
+    error = SDL_GetError();
     return false;
   }
   out.file = file;
@@ -72,6 +68,20 @@ bool Load(const char* file, Picture& out) {
                 static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                 static_cast<size_t>(rgba->w) * 4);
   SDL_FreeSurface(rgba);
+  return true;
+}
+
+bool Load(const char* file, Picture& out) {
+  SDL_Surface* loaded = IMG_Load(file);
+  if (!loaded) {
+    std::fprintf(stderr, "screenshot_check: cannot read %s: %s\n", file, IMG_GetError());
+    return false;
+  }
+  std::string error;
+  if (!ToPicture(loaded, file, out, error)) {
+    std::fprintf(stderr, "screenshot_check: cannot convert %s: %s\n", file, error.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -152,19 +162,9 @@ std::optional<Picture> Rasterise(const std::string& file, int w, int h) {
   SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   if (!loaded) return std::nullopt;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return std::nullopt;
   Picture out;
-  out.file = file;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * rgba->w * 4,
-                static_cast<const char*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  SDL_FreeSurface(rgba);
+  std::string error;
+  if (!ToPicture(loaded, file, out, error)) return std::nullopt;
   return out;
 }
 

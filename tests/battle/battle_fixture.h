@@ -3,7 +3,10 @@
 // code (ProgressionTest: an empty content database and a fixed clock), then the real "GameScene"
 // builder over a small battlefield. Tests pick the level through `content` and LevelManager before
 // StartBattle, then step frames and read the objects.
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_scene.h"
 #include "battle/enemy.h"
@@ -12,11 +15,13 @@
 #include "battle/player_castle.h"
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
+#include "content/talent_data.h"
+#include "content/talent_effect.h"
 #include "platform/app/screen.h"
 #include "progression/level_manager.h"
 #include "progression/player_data.h"
-#include "progression/talents_manager.h"
 #include "progression/progression_fixture.h"
+#include "progression/talents_manager.h"
 #include "toolkit/time_manager.h"
 
 namespace wktest {
@@ -62,6 +67,27 @@ class BattleTest : public ProgressionTest {
     battle = wardkeep::BuildGameScene(field);
   }
 
+  // Bought talents, given before the battle starts (the castle and the handlers read them when
+  // they first wake).
+  void GiveTalents(std::vector<std::pair<TalentEffect, float>> effects) {
+    CreateManagers();
+    for (auto [effect, value] : effects) {
+      TalentData& t = talentRecords.emplace_back();
+      t.talentName = "talent " + std::to_string(talentRecords.size());
+      t.talentEffect = effect;
+      t.valuePerLevel = value;
+      talents->smallTalents.push_back(&t);
+    }
+    talents->SetSmallTalentsUnlocked(static_cast<int>(talents->smallTalents.size()));
+  }
+
+  // The battle with its spawner switched off once built, so that only the test's enemies and
+  // pickups are on the field (its pools stay for SpawnEnemy).
+  void StartQuietBattle() {
+    StartBattle();
+    battle.enemyManager->gameObject()->SetActive(false);
+  }
+
   // Takes an enemy of that kind from the spawner's pools and places it; null when the level has
   // no such kind.
   Enemy* SpawnEnemy(const EnemyData& kind, platform::Vector3 position) {
@@ -81,6 +107,7 @@ class BattleTest : public ProgressionTest {
   LevelManager* levelManager = nullptr;
   PlayerData* playerData = nullptr;
   TalentsManager* talents = nullptr;
+  std::deque<TalentData> talentRecords;
 };
 
 }  // namespace wktest

@@ -34,21 +34,6 @@ class ExperienceTest : public BattleTest {
     content.AddWorld(2, 1);
   }
 
-  void GiveTalent(TalentEffect effect, float value) {
-    CreateManagers();
-    TalentData& t = talentRecords.emplace_back();
-    t.talentName = "talent " + std::to_string(talentRecords.size());
-    t.talentEffect = effect;
-    t.valuePerLevel = value;
-    talents->smallTalents.push_back(&t);
-    talents->SetSmallTalentsUnlocked(static_cast<int>(talents->smallTalents.size()));
-  }
-  // The battle with its spawner off: only the test's pickups are on the field.
-  void StartQuietBattle() {
-    StartBattle();
-    battle.enemyManager->gameObject()->SetActive(false);
-  }
-
   PlayerExperienceHandler& xp() { return *battle.experienceHandler; }
   void Orb(float amount = 1) { xp().AddExperience(amount, true, Vector3()); }
   std::string BarText() { return battle.expBarText->text; }
@@ -63,8 +48,6 @@ class ExperienceTest : public BattleTest {
     p->transform()->SetPosition(at);
     return p;
   }
-
-  std::deque<TalentData> talentRecords;
 };
 
 TEST_F(ExperienceTest, TheBarStartsEmptyAtLevelOne) {
@@ -135,7 +118,7 @@ TEST_F(ExperienceTest, OneLevelUpPerOrbEvenForAHugeOne) {
 }
 
 TEST_F(ExperienceTest, ALevelUpHealsTheCastleByItsTalentAndPopsTheBar) {
-  GiveTalent(TalentEffect::LevelupHeal, 100);
+  GiveTalents({{TalentEffect::LevelupHeal, 100}});
   StartQuietBattle();
   battle.playerCastle->TakeDamage(300);
   xp().AddExperience(5, false, Vector3());
@@ -199,7 +182,7 @@ TEST_F(ExperienceTest, GoldPaysTheWalletAndTheBattleCount) {
 }
 
 TEST_F(ExperienceTest, AHealthPickupHealsFiftyPlusTheTalent) {
-  GiveTalent(TalentEffect::PickupHeal, 20);
+  GiveTalents({{TalentEffect::PickupHeal, 20}});
   StartQuietBattle();
   battle.playerCastle->TakeDamage(500);
   Drop(ExpPickup::Type::Health, {0, 3, 0});

@@ -48,26 +48,6 @@ class CastleTest : public BattleTest {
     BattleTest::TearDown();
   }
 
-  // Bought talents, set before the battle starts (the castle reads them when it first wakes).
-  void GiveTalents(std::vector<std::pair<TalentEffect, float>> effects) {
-    CreateManagers();
-    for (auto [effect, value] : effects) {
-      TalentData& t = talentRecords.emplace_back();
-      t.talentName = "talent " + std::to_string(talentRecords.size());
-      t.talentEffect = effect;
-      t.valuePerLevel = value;
-      talents->smallTalents.push_back(&t);
-    }
-    talents->SetSmallTalentsUnlocked(static_cast<int>(talents->smallTalents.size()));
-  }
-
-  // The battle with its spawner switched off before it starts, so that only the test's enemies
-  // are on the field (its pools stay for SpawnEnemy).
-  void StartQuietBattle() {
-    StartBattle();
-    battle.enemyManager->gameObject()->SetActive(false);
-  }
-
   // Every revive screen the castle opens, through the builder's own template.
   void RecordReviveScreens() {
     platform::Prefab original = battle.uiManager->reviveScreen;
@@ -118,7 +98,6 @@ class CastleTest : public BattleTest {
     return n;
   }
 
-  std::deque<TalentData> talentRecords;
   std::deque<PassiveSkillCardData> passiveCards;
   std::deque<TowerSkillCardData> towerCards;
   std::vector<ReviveCanvas*> screens;  // alive until the end of the frame that made them
