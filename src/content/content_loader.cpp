@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -151,6 +152,9 @@ std::string Shown(const json& value) {
 
 std::string Found(const json& value) { return ", found " + Shown(value); }
 
+// A JSON number beyond a float's range would turn into an infinite size or health.
+bool FitsFloat(const json& value) { return std::fabs(value.get<double>()) <= std::numeric_limits<float>::max(); }
+
 std::string NormalizedId(const std::string& text) {
   if (auto bytes = UniqueID::TryParse(text)) return UniqueID::Format(*bytes);
   return text;
@@ -228,6 +232,18 @@ class Obj {
     if (!v) return false;
     return ReadFloat(*v, Path(key), out);
   }
+  // A size or a scale: a value not above 0 is reported and `out` keeps what it had.
+  bool PositiveFloat(std::string_view key, float& out, bool required = false) {
+    const json* v = Field(key, required, "a number above 0");
+    float value = 0;
+    if (!v || !ReadFloat(*v, Path(key), value)) return false;
+    if (!(value > 0)) {
+      file_.Error(Path(key), "expected a number above 0" + Found(*v));
+      return false;
+    }
+    out = value;
+    return true;
+  }
   bool Bool(std::string_view key, bool& out, bool required = false) {
     const json* v = Field(key, required, "true or false");
     if (!v) return false;
@@ -263,6 +279,18 @@ class Obj {
     const json* v = Field(key, required, "[x, y]");
     if (!v) return false;
     return ReadVec2(*v, Path(key), out);
+  }
+  // A width and height: both must be above 0, else it is reported and `out` keeps what it had.
+  bool PositiveVec2(std::string_view key, platform::Vector2& out) {
+    const json* v = Field(key, false, "[width, height]");
+    platform::Vector2 value;
+    if (!v || !ReadVec2(*v, Path(key), value)) return false;
+    if (!(value.x > 0 && value.y > 0)) {
+      file_.Error(Path(key), "expected [width, height] (two numbers above 0)" + Found(*v));
+      return false;
+    }
+    out = value;
+    return true;
   }
   bool Color(std::string_view key, platform::Color& out, bool required = false) {
     const json* v = Field(key, required, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -337,11 +365,16 @@ class Obj {
       file_.Error(path, "expected a number" + Found(v));
       return false;
     }
+    if (!FitsFloat(v)) {
+      file_.Error(path, "expected a number of at most 3.4e38 either way" + Found(v));
+      return false;
+    }
     out = v.get<float>();
     return true;
   }
   bool ReadVec2(const json& v, const std::string& path, platform::Vector2& out) const {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number() || !FitsFloat(v[0]) ||
+        !FitsFloat(v[1])) {
       file_.Error(path, "expected [x, y] (two numbers)" + Found(v));
       return false;
     }
@@ -566,10 +599,11 @@ class Loader {
       o.Bool("customizeMoveTime", enemy->customizeMoveTime);
       o.Float("timeToMove", enemy->timeToMove);
       o.Float("intervalBetweeenSteps", enemy->intervalBetweeenSteps);
-      o.Float("scale", enemy->scale);
-      o.Vec2("bodySize", enemy->bodySize);
+      // Every length of the body is scaled: none may vanish (a zero collider can never be hit).
+      o.PositiveFloat("scale", enemy->scale);
+      o.PositiveVec2("bodySize", enemy->bodySize);
       o.Vec2("midPointOffset", enemy->midPointOffset);
-      o.Float("colliderRadius", enemy->colliderRadius);
+      o.PositiveFloat("colliderRadius", enemy->colliderRadius);
       o.Vec2("healthBarOffset", enemy->healthBarOffset);
       o.Sprite("deathEffectSprite", enemy->deathEffectSprite);
       ReadStatusVisuals(o, *enemy);
@@ -593,7 +627,7 @@ class Loader {
       vo.Bool("solidColor", visual.solidColor);
       vo.Int("colorPriority", visual.colorPriority);
       vo.Sprite("effectSprite", visual.effectSprite);
-      vo.Float("effectScale", visual.effectScale);
+      vo.PositiveFloat("effectScale", visual.effectScale);
       vo.Vec2("effectOffset", visual.effectOffset);
       vo.Bool("changesColor", visual.changesColor);
       // One look per type: the battle shows the look of a type, so a second entry could never show.
@@ -1156,7 +1190,7 @@ class Loader {
       castle.attackRange = CastleData{}.attackRange;
     }
     o.Vec2("colliderOffset", castle.colliderOffset);
-    o.Vec2("colliderSize", castle.colliderSize);
+    o.PositiveVec2("colliderSize", castle.colliderSize);  // the walls enemies must reach
     // Size k + 1 is built for a castle-size talent of k, so the default (no talent) needs two sizes.
     o.Array(
         "sizeLevels", true, "castle sizes",
@@ -1173,7 +1207,7 @@ class Loader {
           lo.Vec2("colliderOffset", level.colliderOffset);
           lo.Vec2("colliderSize", level.colliderSize);
           lo.Sprite("sprite", level.sprite);
-          lo.Vec2("spriteSize", level.spriteSize);
+          lo.PositiveVec2("spriteSize", level.spriteSize);
           lo.Vec2("spriteOffset", level.spriteOffset);
           castle.sizeLevels.push_back(std::move(level));
         },

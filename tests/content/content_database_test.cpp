@@ -329,6 +329,39 @@ TEST(ContentDatabase, EachEnemyLookAndBattlefieldMistakeIsReported) {
        "enemies.json",
        "/enemies/0/bodySize",
        "expected [x, y] (two numbers), found [1]"},
+      {"effect of no size",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Burn", "effectScale": 0})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/effectScale",
+       "expected a number above 0, found 0"},
+      {"effect of a negative size",
+       {{"enemies.json", EnemyWithVisualJson(R"({"type": "Burn", "effectScale": -0.5})")}},
+       "enemies.json",
+       "/enemies/0/statusVisuals/0/effectScale",
+       "expected a number above 0, found -0.5"},
+      {"body without a height",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "G", "health": 3,
+                                         "bodySize": [0.9, 0]}]})"}},
+       "enemies.json",
+       "/enemies/0/bodySize",
+       "expected [width, height] (two numbers above 0)"},
+      {"collider nothing can hit",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "G", "health": 3,
+                                         "colliderRadius": 0}]})"}},
+       "enemies.json",
+       "/enemies/0/colliderRadius",
+       "expected a number above 0"},
+      {"enemy of no size",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "G", "health": 3, "scale": 0}]})"}},
+       "enemies.json",
+       "/enemies/0/scale",
+       "expected a number above 0"},
+      {"number beyond a float in a vector",
+       {{"enemies.json", R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "G", "health": 3,
+                                         "healthBarOffset": [0, 1e39]}]})"}},
+       "enemies.json",
+       "/enemies/0/healthBarOffset",
+       "expected [x, y] (two numbers)"},
       {"battlefield missing", {{"battlefield.json", ""}}, "battlefield.json", "", "missing file"},
       {"two spawn sets",
        {{"battlefield.json", BattlefieldJson(R"([{"points": [[0, 14]]}, {"points": [[0, 14]]}])")}},
@@ -366,6 +399,25 @@ TEST(ContentDatabase, EachEnemyLookAndBattlefieldMistakeIsReported) {
        "battlefield.json",
        "/castle/health",
        "expected a number above 0"},
+      {"castle health beyond a float (it would never fall)",
+       {{"battlefield.json", R"({"castle": {"health": 1e39, "attackRange": 3, "sizeLevels": )" + twoSizes + R"(},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/health",
+       "expected a number of at most 3.4e38 either way, found 1e+39"},
+      {"walls of no height",
+       {{"battlefield.json", BattlefieldJson(R"([{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}])",
+                                             R"(, "colliderSize": [6, 0])")}},
+       "battlefield.json",
+       "/castle/colliderSize",
+       "expected [width, height] (two numbers above 0), found [6,0]"},
+      {"castle picture of a negative size",
+       {{"battlefield.json", R"({"castle": {"health": 1, "attackRange": 3, "sizeLevels": [{"towerPositions": [[0, 1]]},
+                                   {"towerPositions": [[0, 1]], "spriteSize": [-5, 2.5]}]},
+                                 "spawnSets": [{"points": [[0, 14]]}, {"points": [[0, 14]]}, {"points": [[0, 14]]}]})"}},
+       "battlefield.json",
+       "/castle/sizeLevels/1/spriteSize",
+       "expected [width, height] (two numbers above 0)"},
       {"castle fields moved out of the settings",
        {{"settings.json", R"({"castleHealth": 1000})"}},
        "settings.json",
@@ -373,6 +425,24 @@ TEST(ContentDatabase, EachEnemyLookAndBattlefieldMistakeIsReported) {
        "unknown field"},
   };
   for (const MistakeCase& c : cases) RunMistakeCase(c);
+}
+
+// The game carries on over content with errors, so a size that would make an enemy invisible or
+// unhittable must not reach the battle: it keeps its default.
+TEST(ContentDatabase, ASizeNotAboveZeroKeepsItsDefault) {
+  Files files = Minimal();
+  files["enemies.json"] = R"({"enemies": [{"id": ")" + kEnemy + R"(", "enemyName": "Goblin", "health": 30,
+      "scale": -2, "bodySize": [0, 1], "colliderRadius": 0,
+      "statusVisuals": [{"type": "Burn", "effectScale": 0}]}]})";
+  auto result = LoadFiles(files);
+  EXPECT_EQ(result.errors.size(), 4u) << AllErrors(result);
+  const EnemyData& e = *result.content->FindEnemy(kEnemy);
+  const EnemyData defaults;
+  EXPECT_FLOAT_EQ(e.scale, defaults.scale);
+  EXPECT_EQ(e.bodySize, defaults.bodySize);
+  EXPECT_FLOAT_EQ(e.colliderRadius, defaults.colliderRadius);
+  ASSERT_EQ(e.statusVisuals.size(), 1u);
+  EXPECT_FLOAT_EQ(e.statusVisuals[0].effectScale, EnemyStatusVisualData{}.effectScale);
 }
 
 TEST(ContentDatabase, AHuntLevelOfOneWaveWithItsBossLoads) {
@@ -543,7 +613,9 @@ TEST_F(ShippedContent, EveryEnemyShowsTheStatusEffectsTowersApply) {
       ASSERT_NE(visual, nullptr) << enemy->enemyName << " " << StatusEffectTypeName(type);
       EXPECT_FALSE(visual->effectSprite.empty()) << enemy->enemyName << " " << StatusEffectTypeName(type);
     }
-    if (enemy->isBoss) EXPECT_FALSE(enemy->deathEffectSprite.empty()) << enemy->enemyName;
+    if (enemy->isBoss) {
+      EXPECT_FALSE(enemy->deathEffectSprite.empty()) << enemy->enemyName;
+    }
   }
 }
 
