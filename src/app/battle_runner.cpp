@@ -141,7 +141,8 @@ BattleReport RunBattleHeadless(double step, long long maxFrames, InputScript* sc
   GameManager* gm = nullptr;
   std::optional<double> decidedAt;  // real time when the controller's flags ended the battle
   BattleReport report;
-  for (long long frame = 0; maxFrames < 0 || frame < maxFrames; ++frame) {
+  // A quit (an input script's, the game's own) ends the run undecided, as a headless run ends.
+  for (long long frame = 0; (maxFrames < 0 || frame < maxFrames) && !Application::quitRequested(); ++frame) {
     if (script) script->PushDue(Time::unscaledTimeAsDouble + step);
     Application::Step(step);
     if (!gm) gm = SceneManager::FindObjectOfType<GameManager>();

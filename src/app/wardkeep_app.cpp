@@ -59,19 +59,36 @@ std::optional<std::string> ResolveScene(const std::string& value) {
 }
 
 // A picked battle's stand-in for the player's data folder: a fresh folder, removed at exit, so
-// that nothing the battle saves (or reads) is the player's.
+// that nothing the battle saves (or reads) is the player's. Only a folder it made itself is ever
+// removed: a name that already exists may be someone else's.
 class ThrowawayDataFolder {
  public:
-  ThrowawayDataFolder() {
+  ThrowawayDataFolder() = default;
+  // False with `error` when no new folder could be made (the battle's promise cannot be kept).
+  bool Create(std::string& error) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const auto base = std::filesystem::temp_directory_path(ec);
-    path_ = (ec ? std::filesystem::path(".") : base) / ("wardkeep-battle-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path_, ec);
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = ".";
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      const fs::path candidate = base / ("wardkeep-battle-" + std::to_string(random()));
+      if (fs::create_directory(candidate, ec)) {
+        path_ = candidate;
+        return true;
+      }
+      if (ec) {
+        error = "cannot create a throwaway data folder " + candidate.string() + ": " + ec.message();
+        return false;
+      }
+    }
+    error = "cannot create a throwaway data folder in " + base.string() + ": every name tried is taken";
+    return false;
   }
   ~ThrowawayDataFolder() {
     platform::DataFolder::Set("");
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
   }
   ThrowawayDataFolder(const ThrowawayDataFolder&) = delete;
   ThrowawayDataFolder& operator=(const ThrowawayDataFolder&) = delete;
@@ -304,7 +321,13 @@ int RunMain(int argc, char** argv) {
   platform::InputScript* scriptPtr = script ? &*script : nullptr;
 
   std::optional<ThrowawayDataFolder> throwaway;
-  if (o.battle) throwaway.emplace();
+  if (o.battle) {
+    std::string error;
+    if (!throwaway.emplace().Create(error)) {
+      PrintError(error);
+      return 1;
+    }
+  }
   ThrowawayDataFolder* throwawayPtr = throwaway ? &*throwaway : nullptr;
   if (!o.headless) {
     int w = 450, h = 1000;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -113,6 +114,14 @@ TEST(BattleRunnerCliTest, ABattleCutShortByFramesIsUnfinishedAndExitsOne) {
   EXPECT_EQ(r.output, "Battle 1-1: unfinished at wave 1/2 after 1.0 s\n");
 }
 
+TEST(BattleRunnerCliTest, AScriptedQuitEndsTheBattleUnfinished) {
+  wktest::TempDir dir;
+  std::ofstream(dir.File("quit.script")) << "at 0.5 quit\n";
+  auto r = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7", "--input-script", dir.File("quit.script")});
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_EQ(r.output, "Battle 1-1: unfinished at wave 1/2 after 0.5 s\n");
+}
+
 TEST(BattleRunnerCliTest, AnUnknownBattleExitsTwoNamingTheValidRange) {
   struct Case {
     const char* flag;
@@ -147,6 +156,17 @@ TEST(BattleRunnerCliTest, APickedBattleNeverTouchesThePlayersDataAndLeavesNoTemp
   EXPECT_EQ(withDir.exitCode, 2);
   EXPECT_NE(withDir.output.find("--data-dir"), std::string::npos) << withDir.output;
   EXPECT_FALSE(std::filesystem::exists(home.File("d")));
+}
+
+TEST(BattleRunnerCliTest, WithoutAThrowawayFolderTheBattleDoesNotRun) {
+  // Nothing can be made under /proc, not even by root.
+  if (!std::filesystem::is_directory("/proc/self")) GTEST_SKIP() << "no /proc";
+  auto r =
+      wktest::RunChild("env", {"TMPDIR=/proc", WARDKEEP_EXE, "--headless", "--battle", "1-1", "--frames", "9"}, true);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("wardkeep: cannot create a throwaway data folder /proc/wardkeep-battle-"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("Battle 1-1"), std::string::npos) << "the battle ran without its throwaway folder";
 }
 
 }  // namespace
