@@ -14,13 +14,13 @@
 // an optional effect picture shown while the status is on.
 struct EnemyStatusVisualData {
   StatusEffectType type = StatusEffectType::None;
-  platform::Color color;     // the tint; "#RRGGBB" or "#RRGGBBAA" in the file
-  bool solidColor = false;   // replace the body's colour instead of multiplying it
-  int colorPriority = 0;     // the lowest number among the active tints shows (the hit flash is 0)
-  SpriteRef effectSprite;    // drawn over the body while the status is on; empty = none
-  float effectScale = 1;     // the effect's size as a fraction of the body's
+  platform::Color color;           // the tint; "#RRGGBB" or "#RRGGBBAA" in the file
+  bool solidColor = false;         // replace the body's colour instead of multiplying it
+  int colorPriority = 0;           // the lowest number among the active tints shows (the hit flash is 0)
+  SpriteRef effectSprite;          // drawn over the body while the status is on; empty = none
+  bool changesColor = true;        // authored; the battle does not read it
+  float effectScale = 1;           // the effect's size as a fraction of the body's
   platform::Vector2 effectOffset;  // from the body's centre, in world units at scale 1
-  bool changesColor = true;  // authored; the battle does not read it
 };
 
 struct EnemyData {

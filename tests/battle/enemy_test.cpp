@@ -460,7 +460,12 @@ TEST_F(EnemyTest, SetExpMultiplierFoldsTheChanceIntoTheAmount) {
 TEST_F(EnemyTest, TakenAgainFromThePoolStartsClean) {
   const EnemyData& kind = Kind([](EnemyData& d) {
     d.health = 50;
-    d.statusVisuals = {{ST::Freeze, platform::Color(0.4f, 0.7f, 1), true, 3, SpriteRef{}, true}};
+    EnemyStatusVisualData freeze;
+    freeze.type = ST::Freeze;
+    freeze.color = platform::Color(0.4f, 0.7f, 1);
+    freeze.solidColor = true;
+    freeze.colorPriority = 3;
+    d.statusVisuals = {freeze};
   });
   Enemy* e = Spawn(kind, {3, 9});
   EXPECT_EQ(battle.enemyManager->enemies.back(), e);

@@ -32,8 +32,16 @@ class StatusEffectTest : public WorldTest {
     d.isElite = elite;
     d.isBoss = boss;
     d.health = 1000;
-    d.statusVisuals = {{ST::Freeze, Color(0.4f, 0.7f, 1), true, 3, SpriteRef{"effects/ice"}, true},
-                       {ST::Poison, Color(0.3f, 1, 0.3f), false, 5, SpriteRef{}, true}};
+    EnemyStatusVisualData freeze, poison;
+    freeze.type = ST::Freeze;
+    freeze.color = Color(0.4f, 0.7f, 1);
+    freeze.solidColor = true;
+    freeze.colorPriority = 3;
+    freeze.effectSprite = SpriteRef{"effects/ice"};
+    poison.type = ST::Poison;
+    poison.color = Color(0.3f, 1, 0.3f);
+    poison.colorPriority = 5;
+    d.statusVisuals = {freeze, poison};
     return d;
   }
   Enemy* Spawn(const EnemyData& kind) {
