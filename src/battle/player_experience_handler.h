@@ -4,6 +4,7 @@
 // for the first level-up, each next one 1.5 times the previous, rounded up. One orb never causes
 // two level-ups; the surplus carries over.
 #include "battle/exp_pickup.h"
+#include "content/experience_curve.h"
 #include "platform/core/math.h"
 #include "toolkit/cached_references.h"
 #include "toolkit/velmo_object_pooler.h"
@@ -17,8 +18,9 @@ class ParticleSystem;
 class PlayerExperienceHandler : public com::Velmo::Tools::CachedReferences {
  public:
   float exp = 0;
-  int expToNextLevel = 5;
-  static inline float expMultiplier = 1.5f;
+  int expToNextLevel = ExperienceCurve::kFirstLevelExp;
+  // Growth of expToNextLevel per level: the one curve of the game.
+  static constexpr float expMultiplier = ExperienceCurve::kGrowth;
   int level = 0;  // level-ups so far; the level shown is level + 1
   platform::GameObject* expBar = nullptr;
   platform::Image* expBarFill = nullptr;
