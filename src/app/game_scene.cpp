@@ -14,7 +14,6 @@
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
-#include "platform/app/application.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider2d.h"
@@ -73,9 +72,7 @@ struct HudArt {
 };
 
 HudArt LoadHudArt(const char* name) {
-  if (!Application::isHeadless) {
-    if (std::shared_ptr<Sprite> sprite = Sprite::Load(std::string("hud/") + name)) return {sprite, true};
-  }
+  if (std::shared_ptr<Sprite> sprite = SpriteRef{std::string("hud/") + name}.LoadForDrawing()) return {sprite, true};
   return {Sprite::White(), false};
 }
 
@@ -135,9 +132,9 @@ class BattleBackground : public Behaviour {
 
   void LateUpdate() override {
     if (!renderer || !camera) return;
-    if (!renderer->sprite && !triedDefault_ && !Application::isHeadless) {
+    if (!renderer->sprite && !triedDefault_) {
       triedDefault_ = true;
-      if (defaultBackground) renderer->sprite = defaultBackground.Load();
+      renderer->sprite = defaultBackground.LoadForDrawing();
     }
     if (!renderer->sprite) return;
     const Vector2 size = renderer->sprite->worldSize();

@@ -35,12 +35,6 @@ constexpr float kBarHeight = 0.1f;
 
 Vector3 At(Vector2 v) { return {v.x, v.y, 0}; }
 
-// Pictures are read only where something draws them: headless runs and tools never open the art.
-std::shared_ptr<Sprite> LoadArt(const SpriteRef& ref) {
-  if (Application::isHeadless || ref.empty()) return nullptr;
-  return ref.Load();
-}
-
 // Scales the renderer's object so that its picture is drawn `size` world units large. Without a
 // picture (headless) the scale is the size itself, as for a picture of one unit.
 void FitTo(SpriteRenderer* renderer, Vector2 size) {
@@ -98,7 +92,7 @@ Prefab DeathEffectPrefab(const EnemyData* d) {
     GameObject* go = GameObject::Create("DeathEffect", parent);
     auto* renderer = go->AddComponent<SpriteRenderer>();
     renderer->sortingOrder = kEffectOrder;
-    renderer->sprite = LoadArt(d->deathEffectSprite);
+    renderer->sprite = d->deathEffectSprite.LoadForDrawing();
     FitTo(renderer, d->bodySize * (1.5f * d->scale));
     const Vector3 full = go->transform()->localScale();
     go->transform()->SetLocalScale(full * 0.4f);
@@ -162,7 +156,7 @@ Prefab EnemyPrefab(const EnemyData& data) {
 
     // The body: drawn facing right, its feet on the root.
     SpriteRenderer* body = AddPicture("Sprite", rt, bodyCentre, kBodyOrder);
-    body->sprite = LoadArt(d->sprite);
+    body->sprite = d->sprite.LoadForDrawing();
     FitTo(body, bodySize);
     body->gameObject()->AddComponent<ColorChangeSystem>()->spriteRenderer = body;
     e->sprite = body->transform();
@@ -180,8 +174,8 @@ Prefab EnemyPrefab(const EnemyData& data) {
     SpriteRenderer* back = AddPicture("Back", bar->transform(), {}, kBarOrder);
     SpriteRenderer* fill = AddPicture("Fill", bar->transform(), {}, kBarOrder + 1);
     if (!Application::isHeadless) {
-      back->sprite = LoadArt(SpriteRef{"battle/bar_back"});
-      fill->sprite = LoadArt(SpriteRef{"battle/bar_fill"});
+      back->sprite = SpriteRef{"battle/bar_back"}.LoadForDrawing();
+      fill->sprite = SpriteRef{"battle/bar_fill"}.LoadForDrawing();
       if (!back->sprite) back->sprite = Sprite::White();
       if (!fill->sprite) fill->sprite = Sprite::White();
     }
@@ -214,7 +208,7 @@ Prefab EnemyPrefab(const EnemyData& data) {
 
     if (d->ranged) {
       SpriteRenderer* thrown = AddPicture("Projectile", rt, midLocal, kProjectileOrder);
-      thrown->sprite = LoadArt(d->projectileSprite);
+      thrown->sprite = d->projectileSprite.LoadForDrawing();
       FitTo(thrown, Vector2(0.5f, 0.5f) * scale);
       // Projectile pictures point right; the throw goes down the field.
       thrown->transform()->SetLocalRotation(Quaternion::Euler(0, 0, -90));
@@ -232,7 +226,7 @@ Prefab EnemyPrefab(const EnemyData& data) {
       if (v.effectSprite) {
         const std::string name = std::string("Status") + StatusEffectTypeName(v.type);
         SpriteRenderer* look = AddPicture(name.c_str(), rt, bodyCentre + At(v.effectOffset * scale), kStatusOrder);
-        look->sprite = LoadArt(v.effectSprite);
+        look->sprite = v.effectSprite.LoadForDrawing();
         FitTo(look, bodySize * v.effectScale);
         look->gameObject()->SetActive(false);
         visual.gameObject = look->gameObject();

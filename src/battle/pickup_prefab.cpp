@@ -5,7 +5,6 @@
 #include "battle/castle_size_level.h"
 #include "content/asset_ref.h"
 #include "content/battlefield_data.h"
-#include "platform/app/application.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -36,12 +35,6 @@ PickupLook LookOf(ExpPickup::Type type) {
   return {"ExpPickup", "battle/exp_orb"};
 }
 
-// Art is read only where something is drawn: headless battles and tests never touch the files.
-std::shared_ptr<Sprite> LoadForDrawing(const std::string& name) {
-  if (Application::isHeadless || name.empty()) return nullptr;
-  return Sprite::Load(name);
-}
-
 // A child carrying the picture (none when headless), so that fitting its size leaves the parent's
 // scale alone.
 SpriteRenderer* AddPicture(Transform* parent, const std::string& spriteName, Vector2 offset, int order) {
@@ -49,7 +42,7 @@ SpriteRenderer* AddPicture(Transform* parent, const std::string& spriteName, Vec
   go->transform()->SetLocalPosition({offset.x, offset.y, 0});
   auto* renderer = go->AddComponent<SpriteRenderer>();
   renderer->sortingOrder = order;
-  renderer->sprite = LoadForDrawing(spriteName);
+  renderer->sprite = SpriteRef{spriteName}.LoadForDrawing();
   return renderer;
 }
 

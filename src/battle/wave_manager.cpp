@@ -12,7 +12,6 @@
 #include "content/level_data_scriptable.h"
 #include "content/wave.h"
 #include "content/world_data_scriptable.h"
-#include "platform/app/application.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/debug.h"
@@ -84,10 +83,9 @@ void WaveManager::Start() {
   LevelManager* lm = LevelManager::Instance();
   const bool hunt = IsHunt();
 
-  // Pictures load only when something draws them: a headless battle never needs the art.
-  if (background && lm && !platform::Application::isHeadless) {
-    if (const SpriteRef* ref = lm->GetBackgroundRef(level->levelID); ref && !ref->empty()) {
-      if (auto sprite = ref->Load()) background->sprite = std::move(sprite);
+  if (background && lm) {
+    if (const SpriteRef* ref = lm->GetBackgroundRef(level->levelID)) {
+      if (auto sprite = ref->LoadForDrawing()) background->sprite = std::move(sprite);
     }
   }
 

@@ -19,6 +19,8 @@ struct SpriteRef {
   bool operator==(const SpriteRef&) const = default;
   // nullptr for an empty name or a missing file (the platform logs the file name).
   std::shared_ptr<platform::Sprite> Load() const;
+  // Load() where something draws the picture; nullptr in a headless run, which never reads art.
+  std::shared_ptr<platform::Sprite> LoadForDrawing() const;
   // The same picture as a plain pointer owned by the platform's sprite cache (valid until
   // Sprite::ClearCache).
   const platform::Sprite* Get() const;
