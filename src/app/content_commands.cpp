@@ -1,6 +1,7 @@
 #include "app/content_commands.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -9,8 +10,10 @@
 #include "content/content_database.h"
 #include "content/level_data_scriptable.h"
 #include "content/world_data_scriptable.h"
+#include "platform/audio/audio.h"
 #include "platform/core/assets.h"
 #include "platform/core/debug.h"
+#include "platform/render/sprite.h"
 #include "progression/level_manager.h"
 #include "services/analytics.h"
 
@@ -43,15 +46,13 @@ std::vector<std::string> MissingAssets(const std::vector<ContentAssetUse>& uses)
   for (const ContentAssetUse& use : uses) {
     std::string missing;
     if (use.kind == ContentAssetUse::Kind::Clip) {
-      std::string relative = "assets/sounds/" + use.name + ".wav";
+      const std::string relative = platform::AudioClip::RelativePath(use.name);
       if (!exists(platform::Assets::Path(relative))) missing = "no sound file " + relative;
     } else {
-      std::string base = "assets/sprites/" + use.name;
-      const bool hasExtension = use.name.ends_with(".svg") || use.name.ends_with(".png");
-      if (hasExtension
-              ? !exists(platform::Assets::Path(base))
-              : !exists(platform::Assets::Path(base + ".svg")) && !exists(platform::Assets::Path(base + ".png")))
-        missing = "no picture file " + base + (hasExtension ? "" : ".svg (nor .png)");
+      const std::vector<std::string> candidates = platform::Sprite::CandidateFiles(use.name);
+      if (std::none_of(candidates.begin(), candidates.end(),
+                       [&](const std::string& c) { return exists(platform::Assets::Path(c)); }))
+        missing = "no picture file " + candidates[0] + (candidates.size() > 1 ? " (nor .png)" : "");
     }
     if (!missing.empty()) problems.push_back(ContentError{use.file, use.path, missing}.ToString());
   }

@@ -38,6 +38,8 @@ struct AudioClip {
   // and gives nullptr, which the sound shortcuts treat as "play nothing". An empty name or one
   // holding ".." is refused with an error.
   static const AudioClip* Load(std::string_view name);
+  // The file Load reads for `name`, relative to the data root ("assets/sounds/<name>.wav").
+  static std::string RelativePath(std::string_view name) { return "assets/sounds/" + std::string(name) + ".wav"; }
   // Decodes a WAV file without caching; nullptr with a logged error naming the file on failure.
   static std::shared_ptr<const AudioClip> LoadFile(const std::filesystem::path& file, std::string name);
   // A clip over samples already in the mixer format (interleaved stereo at kSampleRate); an odd

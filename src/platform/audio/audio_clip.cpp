@@ -104,8 +104,7 @@ const AudioClip* AudioClip::Load(std::string_view name) {
     Debug::LogError("AudioClip: invalid sound name \"" + std::string(name) + "\"");
     return nullptr;
   }
-  std::shared_ptr<const AudioClip> clip =
-      LoadFile(Assets::Path("assets/sounds/" + std::string(name) + ".wav"), std::string(name));
+  std::shared_ptr<const AudioClip> clip = LoadFile(Assets::Path(RelativePath(name)), std::string(name));
   return clips.emplace(std::string(name), std::move(clip)).first->second.get();
 }
 

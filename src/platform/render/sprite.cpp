@@ -237,20 +237,19 @@ std::shared_ptr<Sprite> Sprite::FromBytes(std::string name, std::vector<std::byt
   return sprite;
 }
 
+std::vector<std::string> Sprite::CandidateFiles(std::string_view name) {
+  const std::string base = "assets/sprites/" + std::string(name);
+  if (name.ends_with(".svg") || name.ends_with(".png")) return {base};
+  return {base + ".svg", base + ".png"};
+}
+
 std::shared_ptr<Sprite> Sprite::Load(std::string_view name) {
   std::string key(name);
   auto& cache = Cache();
   if (auto it = cache.find(key); it != cache.end()) return it->second;
 
-  std::string base = "assets/sprites/" + key;
   std::vector<std::filesystem::path> candidates;
-  auto ends = [&](const char* ext) { return key.size() > 4 && key.compare(key.size() - 4, 4, ext) == 0; };
-  if (ends(".svg") || ends(".png")) {
-    candidates.push_back(Assets::Path(base));
-  } else {
-    candidates.push_back(Assets::Path(base + ".svg"));
-    candidates.push_back(Assets::Path(base + ".png"));
-  }
+  for (const std::string& relative : CandidateFiles(key)) candidates.push_back(Assets::Path(relative));
   for (const auto& file : candidates) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;

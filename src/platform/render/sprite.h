@@ -21,6 +21,9 @@ class Sprite {
   // tried, then ".png". Cached by name. A missing or unreadable file logs an error naming the file
   // and returns nullptr.
   static std::shared_ptr<Sprite> Load(std::string_view name);
+  // The files Load would try for `name`, in order, relative to the data root
+  // ("assets/sprites/towers/archer.svg", then ".png"; a name with its extension: that file only).
+  static std::vector<std::string> CandidateFiles(std::string_view name);
   // A 1 × 1 unit white square: untextured panels, bars and solid rectangles.
   static std::shared_ptr<Sprite> White();
   static void ClearCache();
