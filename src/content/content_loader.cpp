@@ -111,6 +111,35 @@ const EnumNames<OfferType> kOfferTypeNames{"an offer type",
 const EnumNames<TowerSkillCardData::FieldType> kFieldTypeNames{
     "a field type", {{"Int", TowerSkillCardData::FieldType::Int}, {"Float", TowerSkillCardData::FieldType::Float}}};
 
+const EnumNames<TowerKind> kTowerKindNames{"a tower kind",
+                                           {{"Shooting", TowerKind::Shooting},
+                                            {"Grenade", TowerKind::Grenade},
+                                            {"FragGrenade", TowerKind::FragGrenade},
+                                            {"MagicRay", TowerKind::MagicRay}}};
+
+const EnumNames<ProjectileKind> kProjectileKindNames{"a projectile kind",
+                                                     {{"Straight", ProjectileKind::Straight},
+                                                      {"Bouncing", ProjectileKind::Bouncing},
+                                                      {"Seeking", ProjectileKind::Seeking},
+                                                      {"DarkEnergy", ProjectileKind::DarkEnergy},
+                                                      {"Thrown", ProjectileKind::Thrown},
+                                                      {"Grenade", ProjectileKind::Grenade},
+                                                      {"FragGrenade", ProjectileKind::FragGrenade},
+                                                      {"Firebreath", ProjectileKind::Firebreath}}};
+
+const EnumNames<ProjectileTargetType> kTargetTypeNames{"a target type",
+                                                       {{"Closest", ProjectileTargetType::Closest},
+                                                        {"Farthest", ProjectileTargetType::Farthest},
+                                                        {"Strongest", ProjectileTargetType::Strongest},
+                                                        {"Weakest", ProjectileTargetType::Weakest},
+                                                        {"MostHealth", ProjectileTargetType::MostHealth},
+                                                        {"LeastHealth", ProjectileTargetType::LeastHealth},
+                                                        {"Random", ProjectileTargetType::Random},
+                                                        {"Semirandom", ProjectileTargetType::Semirandom}}};
+
+const EnumNames<SpawnType> kSpawnTypeNames{
+    "a spawn type", {{"TowerSpawn", SpawnType::TowerSpawn}, {"SideSpawns", SpawnType::SideSpawns}}};
+
 const EnumNames<StatusEffectType>& StatusTypeNames() {
   static const EnumNames<StatusEffectType> names = [] {
     EnumNames<StatusEffectType> n{"a status effect type", {}};
@@ -272,6 +301,19 @@ class Obj {
   bool Clip(std::string_view key, ClipRef& out) {
     if (!String(key, out.name)) return false;
     file_.UsesAsset(ContentAssetUse::Kind::Clip, Path(key), out.name);
+    return true;
+  }
+  // An authored curve: {"keys": [{"time", "value", "inTangent", "outTangent"}, ...]}.
+  bool Curve(std::string_view key, platform::AnimationCurve& out) {
+    const json* v = Field(key, false, "a curve");
+    if (!v) return false;
+    std::string error;
+    platform::AnimationCurve curve = platform::AnimationCurve::FromJson(*v, &error);
+    if (!error.empty()) {
+      file_.Error(Path(key), "expected a curve {\"keys\": [{\"time\", \"value\"}, ...]} (" + error + ")");
+      return false;
+    }
+    out = std::move(curve);
     return true;
   }
   // [x, y].
@@ -639,26 +681,77 @@ class Loader {
     });
   }
 
-  // Numbers (and booleans as 0/1) go to `values`, texts to `texts`, keyed by their field path.
-  void Flatten(const File& f, const json& v, const std::string& jsonPath, const std::string& key,
-               TowerLevelData& level) {
-    if (v.is_number()) {
-      level.values[key] = v.get<float>();
-    } else if (v.is_boolean()) {
-      level.values[key] = v.get<bool>() ? 1.0f : 0.0f;
-    } else if (v.is_string()) {
-      level.texts[key] = v.get<std::string>();
-    } else if (v.is_object()) {
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        Flatten(f, it.value(), jsonPath + "/" + EscapeKey(it.key()), key.empty() ? it.key() : key + "/" + it.key(),
-                level);
-      }
-    } else if (v.is_array()) {
-      for (size_t i = 0; i < v.size(); ++i) {
-        Flatten(f, v[i], jsonPath + "/" + std::to_string(i), key + "/" + std::to_string(i), level);
-      }
-    } else {
-      f.Error(jsonPath, "expected a number, a text, true or false, an object or an array" + Found(v));
+  void ReadProjectileData(Obj& o, ProjectileData& d) {
+    o.Float("speed", d.speed);
+    o.Float("damage", d.damage);
+    o.Float("timeToLive", d.timeToLive);
+    o.Int("bulletHealth", d.bulletHealth, false, 0);
+    o.Float("knockbackForce", d.knockbackForce);
+    o.Float("statusTime", d.statusTime);
+  }
+
+  void ReadAttackData(Obj& o, AttackData& d) {
+    o.PositiveFloat("attackCooldown", d.attackCooldown);
+    o.Int("amountOfParallelProjectiles", d.amountOfParallelProjectiles, false, 0);
+    o.Int("amountOfRandomProjectiles", d.amountOfRandomProjectiles, false, 0);
+    o.Int("amountOfConeProjectiles", d.amountOfConeProjectiles, false, 0);
+    o.Int("amountOfReverseProjectiles", d.amountOfReverseProjectiles, false, 0);
+    o.Int("amountOfShots", d.amountOfShots, false, 0);
+    o.Float("angleBetweenProjectiles", d.angleBetweenProjectiles);
+    o.Float("areaRadius", d.areaRadius);
+  }
+
+  void ReadProjectileTemplate(Obj& o, ProjectileTemplateData& p) {
+    o.Enum("kind", p.kind, kProjectileKindNames, true);
+    o.Sprite("sprite", p.sprite);
+    o.PositiveVec2("spriteSize", p.spriteSize);
+    o.Color("color", p.color);
+    o.Float("colliderRadius", p.colliderRadius);
+    o.Bool("canCrit", p.canCrit);
+    o.Bool("isOverTimeEffect", p.isOverTimeEffect);
+    o.Bool("addStatusEffect", p.addStatusEffect);
+    o.Enum("statusEffectType", p.statusEffectType, StatusTypeNames());
+    o.Clip("hitSound", p.hitSound);
+    o.Float("trailTime", p.trailTime);
+    o.PositiveFloat("trailWidth", p.trailWidth);
+    o.Color("trailColor", p.trailColor);
+    o.Float("rotateSpeed", p.rotateSpeed);
+    o.Clip("shootSFX", p.shootSFX);
+    o.Sprite("shadowSprite", p.shadowSprite);
+    o.Curve("quadCurve", p.quadCurve);
+    o.Bool("explodeOnImpact", p.explodeOnImpact);
+    o.Bool("damageOverTime", p.damageOverTime);
+    o.Bool("applyDamage", p.applyDamage);
+    o.Bool("disableSpriteOnDestinationReached", p.disableSpriteOnDestinationReached);
+    o.Bool("growExplosion", p.growExplosion);
+    o.Sprite("explosionSprite", p.explosionSprite);
+    o.Color("explosionColor", p.explosionColor);
+    o.Clip("explosionSound", p.explosionSound);
+    o.Clip("loopSound", p.loopSound);
+    o.Int("fragmentCount", p.fragmentCount, false, 0);
+    o.Sprite("fragmentSprite", p.fragmentSprite);
+    o.PositiveVec2("fragmentSize", p.fragmentSize);
+    o.Float("fragmentColliderRadius", p.fragmentColliderRadius);
+    o.Curve("growCurve", p.growCurve);
+    o.Clip("breathSFX", p.breathSFX);
+    o.Int("poolSize", p.poolSize, false, 0);
+    o.Int("maxPoolSize", p.maxPoolSize, false, 1);
+  }
+
+  void ReadTowerLevel(Obj& o, TowerLevelData& level) {
+    o.Sprite("sprite", level.sprite);
+    o.PositiveVec2("spriteSize", level.spriteSize);
+    o.Vec2("spriteOffset", level.spriteOffset);
+    o.Vec2("projectileSpawnPoint", level.projectileSpawnPoint);
+    platform::Vector2 flipped;
+    if (o.Vec2("flippedProjectileSpawnPoint", flipped)) level.flippedProjectileSpawnPoint = flipped;
+    if (const json* v = o.Field("projectileData", false, "")) {
+      Obj po(o.file(), *v, o.Path("projectileData"));
+      ReadProjectileData(po, level.projectileData);
+    }
+    if (const json* v = o.Field("attackData", false, "")) {
+      Obj ao(o.file(), *v, o.Path("attackData"));
+      ReadAttackData(ao, level.attackData);
     }
   }
 
@@ -669,29 +762,80 @@ class Loader {
       Obj o(f, e, path);
       std::string id;
       bool ok = o.Id(tower->towerID, &id);
-      o.String("towerName", tower->towerName, true);
-      o.String("towerType", tower->towerType);
+      TowerData& t = *tower;
+      o.String("towerName", t.towerName, true);
+      o.Enum("towerType", t.towerType, kTowerKindNames, true);
+      o.Enum("targetType", t.targetType, kTargetTypeNames);
+      o.Float("bulletIdleTime", t.bulletIdleTime);
+      o.Clip("shootSound", t.shootSound);
+      o.Bool("predictiveAiming", t.predictiveAiming);
+      o.Bool("overrideTimeToLive", t.overrideTimeToLive);
+      o.Enum("spawnType", t.spawnType, kSpawnTypeNames);
+      o.Float("distanceBetweenParallelProjectiles", t.distanceBetweenParallelProjectiles);
+      o.Float("distanceBetweenRandomProjectiles", t.distanceBetweenRandomProjectiles);
+      o.Bool("changeTargetEveryShot", t.changeTargetEveryShot);
+      o.Float("dispersion", t.dispersion);
+      o.Bool("limitGunRotation", t.limitGunRotation);
+      o.Float("maxGunRotationPerSecond", t.maxGunRotationPerSecond);
+      o.Bool("addDurationToCooldown", t.addDurationToCooldown);
+      o.Array("amountOfFragmentsPerLevel", false, "integers", [&](const json& v, const std::string& vPath, size_t) {
+        int n = 0;
+        o.ReadInt(v, vPath, n, 0);
+        t.amountOfFragmentsPerLevel.push_back(n);
+      });
+      if (const json* v = o.Field("projectile", t.towerType != TowerKind::MagicRay, "the projectile template")) {
+        Obj po(f, *v, o.Path("projectile"));
+        ReadProjectileTemplate(po, t.projectile);
+      }
+      if (const json* v = o.Field("ray", t.towerType == TowerKind::MagicRay, "the ray's look")) {
+        Obj ro(f, *v, o.Path("ray"));
+        ro.Sprite("sprite", t.ray.sprite);
+        ro.Color("color", t.ray.color);
+      }
+      o.PositiveVec2("touchSize", t.touchSize);
+      o.Curve("swapCurve", t.swapCurve);
       o.Array(
           "levels", true, "tower levels",
           [&](const json& l, const std::string& levelPath, size_t) {
             TowerLevelData level;
-            if (!l.is_object()) {
-              f.Error(levelPath, "expected an object" + Found(l));
-            } else {
-              for (auto it = l.begin(); it != l.end(); ++it) {
-                if (it.key() == "sprite") {
-                  ReadSpriteName(f, *it, levelPath + "/sprite", level.sprite);
-                } else {
-                  Flatten(f, it.value(), levelPath + "/" + EscapeKey(it.key()), it.key(), level);
-                }
-              }
-            }
-            tower->levels.push_back(std::move(level));
+            Obj lo(f, l, levelPath);
+            ReadTowerLevel(lo, level);
+            t.levels.push_back(std::move(level));
           },
           1);
+      CheckTowerKinds(f, o, t);
       if (ok && Register(o, s_.towerById, id, tower.get(), "tower")) db_.towers.push_back(tower.get());
       s_.towers.push_back(std::move(tower));
     });
+  }
+
+  // A tower whose behaviour cannot fire its projectile, or a frag tower short of fragments, would
+  // fail quietly in battle; it is a content mistake.
+  void CheckTowerKinds(const File& f, Obj& o, const TowerData& t) {
+    const ProjectileKind k = t.projectile.kind;
+    const bool thrown = k == ProjectileKind::Thrown || k == ProjectileKind::Grenade || k == ProjectileKind::FragGrenade;
+    if (t.towerType == TowerKind::Grenade && k != ProjectileKind::Grenade) {
+      f.Error(o.Path("projectile") + "/kind", "a grenade tower needs the projectile kind \"Grenade\"");
+    } else if (t.towerType == TowerKind::FragGrenade && k != ProjectileKind::FragGrenade) {
+      f.Error(o.Path("projectile") + "/kind", "a frag grenade tower needs the projectile kind \"FragGrenade\"");
+    } else if (t.towerType == TowerKind::Shooting && thrown) {
+      f.Error(o.Path("projectile") + "/kind", "a shooting tower cannot fire a thrown projectile; use a grenade tower");
+    }
+    if (t.towerType == TowerKind::FragGrenade) {
+      if (t.amountOfFragmentsPerLevel.size() < t.levels.size()) {
+        f.Error(o.Path("amountOfFragmentsPerLevel"),
+                "expected one fragment count per level (" + std::to_string(t.levels.size()) + "), found " +
+                    std::to_string(t.amountOfFragmentsPerLevel.size()));
+      }
+      for (size_t i = 0; i < t.amountOfFragmentsPerLevel.size(); ++i) {
+        if (t.amountOfFragmentsPerLevel[i] > t.projectile.fragmentCount) {
+          f.Error(o.Path("amountOfFragmentsPerLevel") + "/" + std::to_string(i),
+                  "level " + std::to_string(i) + " throws " + std::to_string(t.amountOfFragmentsPerLevel[i]) +
+                      " fragments but the grenade carries " + std::to_string(t.projectile.fragmentCount) +
+                      " (projectile/fragmentCount)");
+        }
+      }
+    }
   }
 
   void ReadCardBase(Obj& o, SkillCardData& card) {
@@ -785,8 +929,11 @@ class Loader {
       const std::string& address = card.displayStats[i].address;
       if (address.empty()) continue;  // already reported as missing or not a text
       if (!tower.levels[0].GetValue(address)) {
+        std::string known;
+        for (std::string_view a : TowerLevelData::ValueAddresses()) known += (known.empty() ? "" : ", ") + std::string(a);
         Error(file, cardPath + "/displayStats/" + std::to_string(i) + "/address",
-              "no number at \"" + address + "\" in level 0 of tower " + tower.towerID.ToString());
+              "no number at \"" + address + "\" in level 0 of tower " + tower.towerID.ToString() +
+                  "; a level has " + known);
       }
     }
   }

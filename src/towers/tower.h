@@ -1,19 +1,32 @@
 #pragma once
-// Tower: a weapon built in one of the castle's slots from a tower card. The base the castle talks
-// to; the towers work gives it its shooting kinds.
+// Tower: a weapon built in one of the castle's slots from a tower card. It holds one child object
+// per in-battle level under `levelsParent`; only the child of the current level is active. The
+// castle creates it (AddTower), levels it (Upgrade) and clears its target when that enemy dies.
+#include "platform/core/object.h"
 #include "toolkit/cached_references.h"
 
+namespace platform {
+class ParticleSystem;
+}
 class TowerSkillCardData;
 class Enemy;
 
 class Tower : public com::Velmo::Tools::CachedReferences {
  public:
-  const TowerSkillCardData* skillData = nullptr;
   int currentLevel = 0;
+  const TowerSkillCardData* skillData = nullptr;  // set by the builder, never by play
+  platform::Transform* levelsParent = nullptr;    // child i = level i
+  platform::Ref<Enemy> target;                    // non-owning; cleared when the enemy dies
+  platform::ParticleSystem* levelUpVFX = nullptr;
 
-  virtual void Upgrade() { ++currentLevel; }
-  // Applies the player's permanent upgrades of this tower.
-  virtual void CheckForMetalevelAugmentations() {}
+  // Activates exactly the level child `level`.
+  virtual void SetLevel(int level);
+  // Multiplies every level's damage by the player's permanent upgrade multiplier (once, at placement).
+  virtual void CheckForMetalevelAugmentations();
+  // One level up unless at the top level; plays levelUpVFX.
+  virtual void Upgrade();
   // Drops `enemy` if it is this tower's target.
-  virtual void ReleaseTarget(Enemy*) {}
+  virtual void ReleaseTarget(Enemy* enemy);
+
+  int LevelCount() const;
 };

@@ -45,11 +45,13 @@ std::string TowerCardJson(const std::string& towerId, const std::string& fields 
   return R"({"towerCards": [{"id": "bbbbbbbb-bbbb-4bbb-8bbb-bbbbbbbbbbbb", "skillName": "Archer", "tower": ")" +
          towerId + R"(", "levels": [)" + levels + "]" + fields + "}]}";
 }
-// The archer tower with `levelCount` levels; level 0 has "range" and "projectileData/damage".
+// The archer tower with `levelCount` levels; level 0 deals 12 damage, the others 14.
 std::string TowersJson(int levelCount) {
-  std::string levels = R"({"range": 9, "projectileData": {"damage": 12}, "sprite": "towers/archer_1"})";
-  for (int i = 1; i < levelCount; ++i) levels += R"(, {"range": 9, "projectileData": {"damage": 14}})";
-  return R"({"towers": [{"id": ")" + kTower + R"(", "towerName": "Archer", "levels": [)" + levels + "]}]}";
+  std::string levels = R"({"projectileData": {"damage": 12}, "sprite": "towers/archer_1"})";
+  for (int i = 1; i < levelCount; ++i) levels += R"(, {"projectileData": {"damage": 14}})";
+  return R"({"towers": [{"id": ")" + kTower +
+         R"(", "towerName": "Archer", "towerType": "Shooting", "projectile": {"kind": "Straight"}, "levels": [)" +
+         levels + "]}]}";
 }
 // A world whose only battle has the two waves of WorldJson and one hunt whose level has `huntWave`.
 std::string WorldWithHuntJson(const std::string& huntWave) {
@@ -281,10 +283,10 @@ TEST(ContentDatabase, EachMistakeNamesFilePathAndExpectation) {
       {"display stat the tower lacks",
        {{"cards/towers.json",
          TowerCardJson(kTower, R"(, "displayStats": [{"label": "Damage", "address": "projectileData/damage"},
-                                                     {"label": "Speed", "address": "projectileData/speed"}])")}},
+                                                     {"label": "Range", "address": "projectileData/range"}])")}},
        "cards/towers.json",
        "/towerCards/0/displayStats/1/address",
-       "no number at \"projectileData/speed\" in level 0 of tower " + kTower},
+       "no number at \"projectileData/range\" in level 0 of tower " + kTower},
   };
   for (const MistakeCase& c : cases) RunMistakeCase(c);
 }

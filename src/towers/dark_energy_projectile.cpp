@@ -1,0 +1,4 @@
+#include "towers/dark_energy_projectile.h"
+// STUB: to be written.
+void DarkEnergyProjectile::GotFromPool() {}
+void DarkEnergyProjectile::Update() {}

@@ -1,0 +1,13 @@
+#pragma once
+// FragGrenadeShootingTower: a grenade tower whose grenades burst into fragments; the number of
+// fragments comes from the tower's current level.
+#include <vector>
+
+#include "towers/grenade_shooting_tower.h"
+
+class FragGrenadeShootingTower : public GrenadeShootingTower {
+ public:
+  std::vector<int> amountOfFragmentsPerLevel;  // indexed by currentLevel
+
+  void CreateProjectile(platform::Vector2 origin, platform::Vector2 destination) override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// GrenadeProjectile: a thrown projectile that explodes where it lands and/or burns the area every
+// 0.2 s for a while. An area hit never crits, and its push never drives an enemy below height 1.4
+// or beyond 3.5 to either side.
+#include "towers/thrown_projectile.h"
+
+class GrenadeProjectile : public ThrownProjectile {
+ public:
+  static constexpr float kAreaDivisor = 9.87f;
+  static constexpr float kTick = 0.2f;
+  bool explodeOnImpact = true;
+  bool damageOverTime = false;
+  bool applyDamage = true;
+  bool disableSpriteOnDestinationReached = true;
+  float explosionRadius = 0;  // set by the tower
+  platform::ParticleSystem* explosionParticles = nullptr;
+  platform::Transform* explosionPicture = nullptr;  // scaled to the radius (drawn at radius 1)
+  const platform::AudioClip* explosionSound = nullptr;
+  const platform::AudioClip* loopSound = nullptr;
+  bool growExplosion = false;
+
+  // explosionRadius × (1 + AreaOfEffect bonus / 9.87).
+  float HitRadius() const;
+  void AreaHit();
+
+  void GotFromPool() override;
+  void OnDestinationReached() override;
+
+ protected:
+  platform::Routine _DamageOverTime();
+};
