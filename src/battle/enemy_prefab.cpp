@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/battle_prefabs.h"
+#include "battle/prefab_parts.h"
 #include "battle/enemy.h"
 #include "battle/sprite_fill_bar.h"
 #include "battle/status_effect_system.h"
@@ -35,17 +36,6 @@ constexpr float kBarHeight = 0.1f;
 
 Vector3 At(Vector2 v) { return {v.x, v.y, 0}; }
 
-// Scales the renderer's object so that its picture is drawn `size` world units large. Without a
-// picture (headless) the scale is the size itself, as for a picture of one unit.
-void FitTo(SpriteRenderer* renderer, Vector2 size) {
-  Vector2 unit{1, 1};
-  if (renderer->sprite) {
-    const Vector2 drawn = renderer->sprite->worldSize();
-    if (drawn.x > 0 && drawn.y > 0) unit = drawn;
-  }
-  renderer->transform()->SetLocalScale({size.x / unit.x, size.y / unit.y, 1});
-}
-
 SpriteRenderer* AddPicture(const char* name, Transform* parent, Vector3 localPosition, int order) {
   GameObject* go = GameObject::Create(name, parent);
   go->transform()->SetLocalPosition(localPosition);
@@ -73,17 +63,6 @@ ParticleSystem* AddBurst(const char* name, Transform* parent, Vector3 localPosit
   ps->maxParticles = count;
   ps->sortingOrder = kEffectOrder;
   return ps;
-}
-
-// Headless runs get a named clip without samples, so the recorder still sees what was asked for
-// while no sound file is opened. The clips live for the whole process, as loaded ones do.
-const AudioClip* Clip(const ClipRef& ref) {
-  if (ref.empty()) return nullptr;
-  if (!Application::isHeadless) return ref.Get();
-  static std::map<std::string, std::unique_ptr<AudioClip>> silent;
-  std::unique_ptr<AudioClip>& clip = silent[ref.name];
-  if (!clip) clip = std::make_unique<AudioClip>(ref.name);
-  return clip.get();
 }
 
 // A short explosion at a boss's death: it swells, fades and removes itself.
@@ -144,8 +123,8 @@ Prefab EnemyPrefab(const EnemyData& data) {
     e->chanceOfHeal = d->chanceOfHeal;
     e->amountOfHeal = d->amountOfHeal;
     if (const int castle = LayerMask::NameToLayer("Castle"); castle >= 0) e->castleMask.value = 1 << castle;
-    e->boomClip = Clip(d->boomClip);
-    e->deathClip = Clip(d->deathClip);
+    e->boomClip = PlayableClip(d->boomClip);
+    e->deathClip = PlayableClip(d->deathClip);
     if (d->deathEffectSprite) e->deathEffect = DeathEffectPrefab(d);
 
     root->AddComponent<StatusEffectSystem>();

@@ -10,8 +10,10 @@ struct NamedField {
   float (*read)(const TowerLevelData&);
 };
 
-#define WK_FIELD(group, name) \
-  NamedField { #group "/" #name, [](const TowerLevelData& l) { return static_cast<float>(l.group.name); } }
+#define WK_FIELD(group, name)                                                                  \
+  NamedField {                                                                                 \
+#group "/" #name, [](const TowerLevelData& l) { return static_cast<float>(l.group.name); } \
+  }
 
 // The display stats' lookup table, in record order.
 const std::array kFields = {

@@ -16,12 +16,12 @@
 
 // The numbers each projectile of a level gets. Field order is part of the record.
 struct ProjectileData {
-  float speed = 10;        // units per second, before the speed bonus
-  float damage = 0;        // per hit
-  float timeToLive = 0;    // life with overrideTimeToLive; duration of over-time weapons
-  int bulletHealth = 1;    // hits a projectile may deal (a flame: further segments)
+  float speed = 10;      // units per second, before the speed bonus
+  float damage = 0;      // per hit
+  float timeToLive = 0;  // life with overrideTimeToLive; duration of over-time weapons
+  int bulletHealth = 1;  // hits a projectile may deal (a flame: further segments)
   float knockbackForce = 0;
-  float statusTime = 0;    // duration of the status effect it applies
+  float statusTime = 0;  // duration of the status effect it applies
 };
 
 // The numbers of a level's attack pattern. Field order is part of the record.
@@ -50,10 +50,10 @@ enum class ProjectileTargetType : int {
 };
 
 struct TowerLevelData {
-  SpriteRef sprite;                             // the tower's picture at this level
-  platform::Vector2 spriteSize{0.9f, 0.9f};     // drawn size in world units
-  platform::Vector2 spriteOffset{0, 0.35f};     // picture centre from the slot
-  platform::Vector2 projectileSpawnPoint{0, 0.6f};  // muzzle from the slot, not flipped
+  SpriteRef sprite;                                              // the tower's picture at this level
+  platform::Vector2 spriteSize{0.9f, 0.9f};                      // drawn size in world units
+  platform::Vector2 spriteOffset{0, 0.35f};                      // picture centre from the slot
+  platform::Vector2 projectileSpawnPoint{0, 0.6f};               // muzzle from the slot, not flipped
   std::optional<platform::Vector2> flippedProjectileSpawnPoint;  // none: mirrored from the above
   ProjectileData projectileData;
   AttackData attackData;

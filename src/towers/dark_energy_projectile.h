@@ -9,7 +9,7 @@ struct AudioClip;
 
 class DarkEnergyProjectile : public Projectile {
  public:
-  float rotateSpeed = 360;  // degrees per second
+  float rotateSpeed = 360;                // degrees per second
   platform::Transform* sprite = nullptr;  // the spinning picture
   double initialTime = 0;                 // game time when taken from the pool
   const platform::AudioClip* shootSFX = nullptr;

@@ -10,7 +10,7 @@ class FragmentProjectile;
 class FragGrenadeProjectile : public ThrownProjectile {
  public:
   const platform::AudioClip* explosionSound = nullptr;
-  int amountOfFragments = 0;  // set by the tower
+  int amountOfFragments = 0;                   // set by the tower
   std::vector<FragmentProjectile*> fragments;  // at least amountOfFragments
 
   void GotFromPool() override;

@@ -6,8 +6,8 @@
 #include "content/tower_data.h"
 #include "platform/core/math.h"
 #include "platform/routines/routine.h"
-#include "towers/tower.h"
 #include "toolkit/velmo_object_pooler.h"
+#include "towers/tower.h"
 
 namespace platform {
 struct AudioClip;

@@ -15,7 +15,7 @@ class TowerLevelComponent : public com::Velmo::Tools::CachedReferences {
   platform::SpriteRenderer* spriteRenderer = nullptr;  // its horizontal flip is the tower's facing
   platform::Transform* projectileSpawnPoint = nullptr;
   platform::Transform* flippedProjectileSpawnPoint = nullptr;  // made on enable when missing
-  ProjectileData projectileData;  // the damage is multiplied once by AugmentMetalevel
+  ProjectileData projectileData;                               // the damage is multiplied once by AugmentMetalevel
   AttackData attackData;
   GenericAnimator* animator = nullptr;  // found on the sprite's object
 

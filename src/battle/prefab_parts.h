@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces shared by the battle's object builders (enemies, towers, projectiles).
+#include "platform/core/math.h"
+
+namespace platform {
+class SpriteRenderer;
+struct AudioClip;
+}  // namespace platform
+struct ClipRef;
+
+namespace battle {
+
+// Scales the renderer's object so that its picture is drawn `size` world units large. Without a
+// picture (headless) the scale is the size itself, as for a picture of one unit, so sizes derived
+// from the scale read the same in both runs.
+void FitTo(platform::SpriteRenderer* renderer, platform::Vector2 size);
+
+// The clip to play for `ref`; null for none. Headless runs get a named clip without samples, so
+// the recorder still sees what was asked for while no sound file is opened. Clips live for the
+// whole process, as loaded ones do.
+const platform::AudioClip* PlayableClip(const ClipRef& ref);
+
+}  // namespace battle
