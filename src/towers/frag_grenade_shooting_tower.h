@@ -10,4 +10,11 @@ class FragGrenadeShootingTower : public GrenadeShootingTower {
   std::vector<int> amountOfFragmentsPerLevel;  // indexed by currentLevel
 
   void CreateProjectile(platform::Vector2 origin, platform::Vector2 destination) override;
+
+  // The fragment count of the current level; a level past the list uses the last entry (logged
+  // once), an empty list gives 0.
+  int FragmentsForCurrentLevel();
+
+ private:
+  bool reportedShortList_ = false;
 };

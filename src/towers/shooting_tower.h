@@ -3,6 +3,7 @@
 // projectiles from its pool in the authored patterns (parallel row, random origins, cone, reverse
 // row). The cooldown counts from the start of an attack; the cycle stops for good once the battle
 // is over.
+#include "content/stat.h"
 #include "content/tower_data.h"
 #include "platform/core/math.h"
 #include "platform/routines/routine.h"
@@ -46,15 +47,32 @@ class ShootingTower : public Tower {
   platform::Transform* BulletSpawnPoint() const;
   platform::Transform* CurrentLevelBulletSpawn() const;
   Enemy* FindClosestEnemy() const;
-  platform::Vector3 CalcFuturePosition(const Enemy& target, const platform::Transform& spawnPoint) const;
+  // Where to aim at `target`: its mid point, or with predictiveAiming where it will be after the
+  // flight (base speed, no bonus) plus bulletIdleTime.
+  platform::Vector3 CalcFuturePosition(Enemy& target, const platform::Transform& spawnPoint) const;
 
   void Awake() override;
   void Start() override;
 
  protected:
-  // One burst along `direction` (a timed routine: scheduled 0.1 s × its index after the attack).
+  // One burst along `direction`: the shot sound and every row, fan and reverse projectile.
   void FireBurst(platform::Vector2 direction);
+  // The burst `delay` seconds (scaled) after the attack; the first burst fires at once instead.
   platform::Routine _Burst(float delay, platform::Vector2 direction);
   // The wait of one cooldown in seconds, bonuses applied.
   float CooldownSeconds() const;
+  // The unit direction from the spawn point to the (clamped) aim point at `aimTarget`.
+  platform::Vector2 AimAt(Enemy& aimTarget) const;
+  // Takes a projectile from the pool with its renderers reset and its origin set; null (logged)
+  // when the pool makes none.
+  Projectile* TakeProjectile(platform::Vector2 origin);
+  void PlayAttackAnimation();
+  // A passive bonus of the castle; 0 without a castle.
+  static float Bonus(Stat stat);
+
+ private:
+  // Row origin: x and y each from their own read of BulletSpawnPoint (side spawns draw anew).
+  platform::Vector2 RowOrigin(platform::Vector2 side, float offset) const;
+  bool reportedBadSpeed_ = false;
+  bool reportedEmptyPool_ = false;
 };

@@ -19,9 +19,11 @@ class Tower : public com::Velmo::Tools::CachedReferences {
   platform::Ref<Enemy> target;                    // non-owning; cleared when the enemy dies
   platform::ParticleSystem* levelUpVFX = nullptr;
 
-  // Activates exactly the level child `level`.
+  // Activates exactly the level child `level` (an index outside the children is logged and
+  // changes nothing).
   virtual void SetLevel(int level);
-  // Multiplies every level's damage by the player's permanent upgrade multiplier (once, at placement).
+  // Multiplies every level's damage by the player's permanent upgrade multiplier. Called by the
+  // castle right after placement; a second call changes nothing, so the damage is multiplied once.
   virtual void CheckForMetalevelAugmentations();
   // One level up unless at the top level; plays levelUpVFX.
   virtual void Upgrade();
@@ -29,4 +31,7 @@ class Tower : public com::Velmo::Tools::CachedReferences {
   virtual void ReleaseTarget(Enemy* enemy);
 
   int LevelCount() const;
+
+ private:
+  bool metalevelApplied_ = false;
 };
