@@ -273,8 +273,12 @@ void PlayerCastle::AddTower(const TowerSkillCardData& skillData) {
     return;
   }
   platform::Transform* slot = nullptr;
+  // A slot is free when no tower stands in it; a drag ghost or swap copy there does not count.
   for (platform::Transform* candidate : towerPositions) {
-    if (candidate && candidate->childCount() == 0) {
+    if (!candidate) continue;
+    bool taken = false;
+    for (platform::Transform* child : candidate->children()) taken = taken || child->gameObject()->GetComponent<Tower>();
+    if (!taken) {
       slot = candidate;
       break;
     }

@@ -11,4 +11,10 @@ class MagicRayShootingTower : public ShootingTower {
 
   void Shoot() override;
   platform::Routine _ShootCooldown() override;
+
+  // How long one ray stays on, the duration bonus applied.
+  float RayDuration() const;
+
+ private:
+  platform::RoutineHandle rayStop_;  // the pending _StopRayAfterSeconds on magicRay
 };

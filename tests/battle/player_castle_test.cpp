@@ -32,8 +32,10 @@ using platform::Vector3;
 class RecordingTower : public Tower {
  public:
   int augmentationChecks = 0;
+  int upgrades = 0;
   std::vector<Enemy*> released;
   void CheckForMetalevelAugmentations() override { ++augmentationChecks; }
+  void Upgrade() override { ++upgrades; }
   void ReleaseTarget(Enemy* enemy) override { released.push_back(enemy); }
 };
 
@@ -401,6 +403,8 @@ TEST_F(CastleTest, TowersTakeTheFreeSlotsInOrderAndLevelUpByCard) {
   StartQuietBattle();
   TowerSkillCardData& archer = AddTowerCard("Archer");
   TowerSkillCardData& mage = AddTowerCard("Mage");
+  // A drag ghost left in the first slot does not make it taken.
+  platform::GameObject::Create("DragGhost_Tower", castle().towerPositions[0]);
   castle().AddTower(archer);
   castle().AddTower(mage);
   ASSERT_EQ(castle().towers.size(), 2u);
@@ -415,8 +419,8 @@ TEST_F(CastleTest, TowersTakeTheFreeSlotsInOrderAndLevelUpByCard) {
   castle().OnTowerUpgrade += [&](const TowerSkillCardData* card) { upgraded.push_back(card); };
   castle().LevelUpTower(mage);
   castle().LevelUpTower(AddTowerCard("Unbuilt"));
-  EXPECT_EQ(castle().towers[0]->currentLevel, 0);
-  EXPECT_EQ(castle().towers[1]->currentLevel, 1);
+  EXPECT_EQ(static_cast<RecordingTower*>(castle().towers[0])->upgrades, 0);
+  EXPECT_EQ(static_cast<RecordingTower*>(castle().towers[1])->upgrades, 1);
   EXPECT_EQ(upgraded, std::vector<const TowerSkillCardData*>{&mage});
 
   platform::GameObject* enemyObject = platform::GameObject::Create("Enemy");
