@@ -9,6 +9,8 @@ class FragmentProjectile;
 
 class FragGrenadeProjectile : public ThrownProjectile {
  public:
+  static constexpr float kBurstDelay = 0.05f;  // landing to the burst
+  static constexpr float kLinger = 3.0f;       // the grenade returns this long after the burst
   const platform::AudioClip* explosionSound = nullptr;
   int amountOfFragments = 0;                   // set by the tower
   std::vector<FragmentProjectile*> fragments;  // at least amountOfFragments
@@ -18,4 +20,7 @@ class FragGrenadeProjectile : public ThrownProjectile {
 
  protected:
   void Burst();
+
+ private:
+  bool reportedShort_ = false;  // the missing-fragments error is logged once per grenade
 };

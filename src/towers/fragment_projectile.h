@@ -16,6 +16,7 @@ class Collider2D;
 class FragmentProjectile : public com::Velmo::Tools::CachedReferences {
  public:
   static constexpr int kPiercing = 9999;
+  static constexpr float kPiercingTime = 0.1f;
   float speed = 10;
   float damage = 0;
   bool canCrit = true;
@@ -30,4 +31,7 @@ class FragmentProjectile : public com::Velmo::Tools::CachedReferences {
   void OnDisable() override;
   void Update() override;
   void OnTriggerEnter2D(platform::Collider2D& other) override;
+
+ private:
+  void SetRenderersEnabled(bool enabled);
 };

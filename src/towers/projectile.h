@@ -5,6 +5,7 @@
 // a return puts it back where it was launched. Subclasses replace the flight or the hit.
 #include <vector>
 
+#include "content/stat.h"
 #include "content/status_effect_type.h"
 #include "platform/core/math.h"
 #include "platform/routines/routine.h"
@@ -49,11 +50,14 @@ class Projectile : public com::Velmo::Tools::VelmoObjectPooler<Projectile>::Pool
   // Back to the pool unless already there.
   void ReturnToPool();
 
+  // The enemy behind a collider tagged "Enemy" (on its object or a parent); null otherwise.
+  static Enemy* EnemyOf(platform::Collider2D& other);
+
  protected:
   // The plain flight step: along the up axis, released once out of the castle's range.
   void StepForward();
-  // The enemy behind a collider tagged "Enemy"; null otherwise.
-  static Enemy* EnemyOf(platform::Collider2D& other);
   // A light haptic pulse and the hit sound.
   void HitFeedback();
+  // The castle's passive bonus for `stat`; 0 without a castle.
+  static float PassiveBonus(Stat stat);
 };

@@ -10,6 +10,7 @@
 #include "battle/player_castle.h"
 #include "content/tower_data.h"
 #include "content/tower_skill_card_data.h"
+#include "towers/projectile.h"
 #include "towers/shooting_tower.h"
 #include "towers/tower_prefab.h"
 
@@ -73,8 +74,34 @@ class TowerTest : public BattleTest {
     return e;
   }
 
+  // A projectile pool of the template's projectile, as a tower holds one (starts the quiet battle
+  // on first use). The pool lives as long as the test.
+  com::Velmo::Tools::VelmoObjectPooler<Projectile>& ProjectilePool(const TowerData& tower) {
+    if (!battle.playerCastle) StartQuietBattle();
+    auto& pool = projectilePools.emplace_back();
+    pool.pooledObjectPrefab = towers::ProjectilePrefab(tower);
+    pool.Initialize();
+    return pool;
+  }
+  // Takes a projectile and launches it the way a tower does (renderer reset, origin, up axis along
+  // `direction`), with 10 damage, speed 10 and one hit; no expiry.
+  template <class T = Projectile>
+  T* Launch(com::Velmo::Tools::VelmoObjectPooler<Projectile>& pool, platform::Vector2 origin,
+            platform::Vector2 direction = {0, 1}) {
+    Projectile* p = pool.Get();
+    if (!p) return nullptr;
+    p->StartRoutine(p->_DisableAndEnableRenderer());
+    p->SetOrigin(origin);
+    p->transform()->SetUp({direction.x, direction.y, 0});
+    p->speed = 10;
+    p->damage = 10;
+    p->bulletHealth = 1;
+    return dynamic_cast<T*>(p);
+  }
+
   std::deque<TowerData> towerRecords;
   std::deque<TowerSkillCardData> cards;
+  std::deque<com::Velmo::Tools::VelmoObjectPooler<Projectile>> projectilePools;
 };
 
 }  // namespace wktest
