@@ -179,6 +179,205 @@ def music_loop():
     return out
 
 
+# ---- tower weapons ----
+
+def pluck(n, f, decay, harmonics=(1.0, 0.5, 0.25)):
+    """A plucked string: a few harmonics that fade fast."""
+    out = []
+    for i in range(n):
+        t = i / RATE
+        tone = sum(a * math.sin(2 * math.pi * f * (k + 1) * t) for k, a in enumerate(harmonics))
+        out.append(tone * math.exp(-t / decay))
+    return out
+
+
+def noise_burst(n, seed, smooth, attack=0.002, release=0.3):
+    """Low-passed white noise under an envelope; `smooth` 0…1 (1 = untouched)."""
+    noise, out, low = Noise(seed), [], 0.0
+    for i in range(n):
+        low += smooth * (noise.next() - low)
+        out.append(low * envelope(i, n, attack, release))
+    return out
+
+
+def mix(*layers):
+    n = max(len(layer) for _, layer in layers)
+    out = [0.0] * n
+    for gain, layer in layers:
+        for i, v in enumerate(layer):
+            out[i] += gain * v
+    return [max(-1.0, min(1.0, v)) for v in out]
+
+
+def faded(samples, seconds_in=0.004, seconds_out=0.01):
+    """Short linear fades at both ends, so a clip that loops does not click."""
+    n = len(samples)
+    a, b = max(1, seconds(seconds_in)), max(1, seconds(seconds_out))
+    return [v * min(1.0, i / a, (n - 1 - i) / b) for i, v in enumerate(samples)]
+
+
+def bow_shot():
+    n = seconds(0.18)
+    return faded(mix((0.3, pluck(n, 196, 0.05)), (0.25, noise_burst(n, 11, 0.5, 0.001, 0.4))))
+
+
+def bolt_shot():
+    n = seconds(0.16)
+    return faded(mix((0.35, pluck(n, 131, 0.04, (1.0, 0.7, 0.3))), (0.28, noise_burst(n, 12, 0.3, 0.001, 0.25))))
+
+
+def scatter_shot():
+    n = seconds(0.25)
+    body = [math.sin(2 * math.pi * (180 - 120 * i / n) * i / RATE) * envelope(i, n, 0.001, 0.3) for i in range(n)]
+    return faded(mix((0.5, noise_burst(n, 13, 0.6, 0.001, 0.25)), (0.25, body)))
+
+
+def disc_throw():
+    n = seconds(0.22)
+    out, phase = [], 0.0
+    for i in range(n):
+        f = 300 + 500 * (i / n) + 40 * math.sin(2 * math.pi * 30 * i / RATE)
+        phase += f / RATE
+        out.append(0.3 * math.sin(2 * math.pi * phase) * envelope(i, n, 0.01, 0.6))
+    return faded(mix((1.0, out), (0.2, noise_burst(n, 14, 0.2, 0.01, 0.6))))
+
+
+def bounce_hit():
+    n = seconds(0.15)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        ring = math.sin(2 * math.pi * 1760 * t) + 0.6 * math.sin(2 * math.pi * 2710 * t)
+        out.append(0.3 * ring * math.exp(-t / 0.04))
+    return faded(mix((1.0, out), (0.3, noise_burst(n, 15, 0.8, 0.0005, 0.1))))
+
+
+def owl_hoot():
+    out = []
+    for start_f, length in ((392, 0.16), (349, 0.26)):
+        n = seconds(length)
+        phase = 0.0
+        for i in range(n):
+            f = start_f * (1 + 0.04 * math.sin(math.pi * i / n))
+            phase += f / RATE
+            out.append(0.45 * math.sin(2 * math.pi * phase) * envelope(i, n, 0.03, 0.7))
+        out.extend([0.0] * seconds(0.05))
+    return faded(out)
+
+
+def dark_charge():
+    n = seconds(0.6)
+    out, phase = [], 0.0
+    for i in range(n):
+        u = i / n
+        f = 70 + 150 * u * u
+        phase += f / RATE
+        tremolo = 0.7 + 0.3 * math.sin(2 * math.pi * (6 + 20 * u) * i / RATE)
+        tone = math.sin(2 * math.pi * phase) + 0.4 * math.sin(4 * math.pi * phase)
+        out.append(0.35 * tone * tremolo * min(1.0, u * 4) * envelope(i, n, 0.01, 0.9))
+    return faded(out)
+
+
+def magic_shot():
+    n = seconds(0.28)
+    out, phase, mod = [], 0.0, 0.0
+    for i in range(n):
+        f = 1200 * (300 / 1200) ** (i / n)
+        mod += 3.1 * f / RATE
+        phase += f / RATE + 0.002 * math.sin(2 * math.pi * mod)
+        out.append(0.35 * math.sin(2 * math.pi * phase) * envelope(i, n, 0.002, 0.5))
+    return faded(out)
+
+
+def cannon_shot():
+    n = seconds(0.35)
+    boom, phase = [], 0.0
+    for i in range(n):
+        phase += (110 - 70 * i / n) / RATE
+        boom.append(math.sin(2 * math.pi * phase) * envelope(i, n, 0.001, 0.35))
+    return faded(mix((0.7, boom), (0.6, noise_burst(n, 16, 0.15, 0.001, 0.25))))
+
+
+def grenade_boom():
+    n = seconds(0.8)
+    noise, out, low, phase = Noise(17), [], 0.0, 0.0
+    for i in range(n):
+        u = i / n
+        low += (0.015 + 0.35 * (1 - u) ** 4) * (noise.next() - low)
+        phase += (70 - 40 * u) / RATE
+        out.append(min(1.0, max(-1.0, 2.0 * low + 0.5 * math.sin(2 * math.pi * phase))) * envelope(i, n, 0.002, 0.3))
+    return faded(out)
+
+
+def mortar_shot():
+    n = seconds(0.3)
+    thump, phase = [], 0.0
+    for i in range(n):
+        phase += (140 * (55 / 140) ** (i / n)) / RATE
+        thump.append(math.sin(2 * math.pi * phase) * envelope(i, n, 0.002, 0.5))
+    return faded(mix((0.75, thump), (0.25, noise_burst(n, 18, 0.1, 0.002, 0.4))))
+
+
+def frag_burst():
+    n = seconds(0.6)
+    crackle, noise = [], Noise(19)
+    for i in range(n):
+        v = noise.next()
+        crackle.append((v if abs(v) > 0.93 else 0.0) * envelope(i, n, 0.001, 0.5))
+    return faded(mix((0.8, grenade_boom()[:n]), (0.6, crackle)))
+
+
+def flame_loop():
+    """One second of soft roaring noise; several flame segments loop it at once, so it is quiet."""
+    n = seconds(1.0)
+    noise, out, low, lower = Noise(20), [], 0.0, 0.0
+    for i in range(n):
+        low += 0.12 * (noise.next() - low)
+        lower += 0.03 * (low - lower)
+        flicker = 0.8 + 0.2 * math.sin(2 * math.pi * 7 * i / RATE)
+        out.append(0.5 * (low - 0.6 * lower) * flicker)
+    return faded(out, 0.01, 0.01)
+
+
+def flame_ignite():
+    n = seconds(0.3)
+    return faded(noise_burst(n, 21, 0.25, 0.08, 0.5))
+
+
+def ray_hum():
+    """An electric buzz over the ray's life: a low saw with crackles, fading in and out."""
+    n = seconds(1.6)
+    noise, out, phase = Noise(22), [], 0.0
+    for i in range(n):
+        phase += 110 / RATE
+        saw = 2 * (phase % 1.0) - 1
+        buzz = 0.5 * saw + 0.3 * math.sin(2 * math.pi * 3 * phase)
+        v = noise.next()
+        crack = v if abs(v) > 0.97 else 0.0
+        swell = min(1.0, i / seconds(0.15), (n - i) / seconds(0.25))
+        out.append(0.3 * (buzz + 0.8 * crack) * swell)
+    return faded(out)
+
+
+def frost_shot():
+    n = seconds(0.2)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        chime = math.sin(2 * math.pi * 1568 * t) + 0.5 * math.sin(2 * math.pi * 2349 * t)
+        out.append(0.25 * chime * math.exp(-t / 0.06))
+    return faded(mix((1.0, out), (0.2, noise_burst(n, 23, 0.9, 0.001, 0.2))))
+
+
+def ice_hit():
+    n = seconds(0.1)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        out.append(0.3 * (math.sin(2 * math.pi * 2637 * t) + 0.5 * math.sin(2 * math.pi * 3951 * t)) * math.exp(-t / 0.02))
+    return faded(mix((1.0, out), (0.3, noise_burst(n, 24, 0.9, 0.0005, 0.15))))
+
+
 def write(name, samples):
     path = os.path.join(HERE, name + ".wav")
     with wave.open(path, "wb") as w:
@@ -201,6 +400,23 @@ def main():
         "boss_step": boss_step,
         "boss_death": boss_death,
         "music_boss": music_boss,
+        "bow_shot": bow_shot,
+        "bolt_shot": bolt_shot,
+        "scatter_shot": scatter_shot,
+        "disc_throw": disc_throw,
+        "bounce_hit": bounce_hit,
+        "owl_hoot": owl_hoot,
+        "dark_charge": dark_charge,
+        "magic_shot": magic_shot,
+        "cannon_shot": cannon_shot,
+        "grenade_boom": grenade_boom,
+        "mortar_shot": mortar_shot,
+        "frag_burst": frag_burst,
+        "flame_loop": flame_loop,
+        "flame_ignite": flame_ignite,
+        "ray_hum": ray_hum,
+        "frost_shot": frost_shot,
+        "ice_hit": ice_hit,
     }
     total = 0
     for name, make in sounds.items():
