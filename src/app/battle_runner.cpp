@@ -1,10 +1,12 @@
 #include "app/battle_runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
@@ -17,6 +19,8 @@
 #include "content/hunt.h"
 #include "content/level_data_scriptable.h"
 #include "content/talent_effect.h"
+#include "content/tower_data.h"
+#include "content/tower_skill_card_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
@@ -90,7 +94,94 @@ std::string SpriteFile(const std::shared_ptr<Sprite>& sprite) {
   return sprite && !sprite->path().empty() ? sprite->path().string() : std::string("none");
 }
 
+// A tower name as --towers compares it: lower case, without spaces, hyphens and underscores.
+std::string TowerKey(std::string_view text) {
+  std::string key;
+  for (char c : text) {
+    if (c == ' ' || c == '-' || c == '_') continue;
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return key;
+}
+
+std::string KnownTowers(const std::vector<const TowerSkillCardData*>& cards) {
+  std::string out;
+  for (const TowerSkillCardData* card : cards) {
+    if (!card) continue;
+    if (!out.empty()) out += ", ";
+    out += card->skillName;
+  }
+  return out.empty() ? "the content has no tower cards" : "known towers: " + out;
+}
+
+// The card `id` names; null with `error` when none or several do.
+const TowerSkillCardData* FindTowerCard(std::string_view id, const std::vector<const TowerSkillCardData*>& cards,
+                                        std::string& error) {
+  const std::string key = TowerKey(id);
+  std::vector<const TowerSkillCardData*> prefixed;
+  for (const TowerSkillCardData* card : cards) {
+    if (!card) continue;
+    const std::string name = TowerKey(card->skillName);
+    if (key == name || key == TowerKey(card->skillID.ToString())) return card;
+    if (!key.empty() && name.starts_with(key)) prefixed.push_back(card);
+  }
+  if (prefixed.size() == 1) return prefixed[0];
+  if (prefixed.empty()) {
+    error = "--towers: no tower '" + std::string(id) + "' (" + KnownTowers(cards) + ")";
+  } else {
+    std::string names;
+    for (const TowerSkillCardData* card : prefixed) names += (names.empty() ? "" : ", ") + card->skillName;
+    error = "--towers: '" + std::string(id) + "' could be any of " + names + "; give more of the name";
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::optional<std::vector<StartingTower>> ParseTowerList(const std::string& text,
+                                                         const std::vector<const TowerSkillCardData*>& cards,
+                                                         std::string& error) {
+  std::vector<StartingTower> towers;
+  size_t begin = 0;
+  for (;;) {
+    const size_t comma = text.find(',', begin);
+    const std::string_view id =
+        std::string_view(text).substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+    if (TowerKey(id).empty()) {
+      error = "--towers " + text + ": an empty tower name (expected ID,ID,... such as archer,archer,cannon; " +
+              KnownTowers(cards) + ")";
+      return std::nullopt;
+    }
+    const TowerSkillCardData* card = FindTowerCard(id, cards, error);
+    if (!card) return std::nullopt;
+    auto it = std::find_if(towers.begin(), towers.end(), [card](const StartingTower& t) { return t.card == card; });
+    if (it == towers.end()) {
+      towers.push_back({card, 0});
+    } else {
+      // A level needs both the tower's level object and the card's level record.
+      const int levels =
+          std::min(static_cast<int>(card->towerPrefab ? card->towerPrefab->levels.size() : 0), card->MaxLevel());
+      if (it->levelUps + 1 >= levels) {
+        error = "--towers: " + card->skillName + " is given " + std::to_string(it->levelUps + 2) +
+                " times, but it has " + std::to_string(levels) + " levels (give it at most " + std::to_string(levels) +
+                " times)";
+        return std::nullopt;
+      }
+      ++it->levelUps;
+    }
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  return towers;
+}
+
+int CastleSlotsAtStart() {
+  const std::vector<CastleSizeLevelData>& sizes = ContentDatabase::Instance().battlefield.castle.sizeLevels;
+  if (sizes.empty()) return 0;
+  TalentsManager* talents = TalentsManager::Instance();
+  const int k = talents ? static_cast<int>(talents->GetTalentValue(TalentEffect::CastleSize)) : 0;
+  return static_cast<int>(sizes[std::clamp(k + 1, 0, static_cast<int>(sizes.size()) - 1)].towerPositions.size());
+}
 
 std::optional<BattleChoice> ParseBattleChoice(const std::string& text, bool hunt, std::string& error) {
   const auto& worlds = ContentDatabase::Instance().worlds;

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scene.h"
+
 namespace platform {
 class InputScript;
 }
+class TowerSkillCardData;
 
 namespace wardkeep {
 
@@ -30,6 +33,20 @@ std::optional<BattleChoice> ParseBattleChoice(const std::string& text, bool hunt
 // Marks the progress that makes LevelManager select `choice` and selects it (mode and world or
 // hunt). Needs the run-long managers; call before "GameScene" loads.
 void SelectBattle(const BattleChoice& choice);
+
+// Parses the developer's `--towers ID,ID,...` against `cards`: an ID is a card's id text or its
+// skillName, both compared ignoring case, spaces, hyphens and underscores ("archer-tower",
+// "ArcherTower" and "Archer Tower" are one name); a name that no card has in full may be the start
+// of exactly one card's name ("archer"). The first mention of a card builds it (in the order
+// given); each repetition levels it up once. Nullopt with `error` for an empty ID, an unknown or
+// ambiguous one (naming it and listing the known towers), or a card repeated past its top level.
+std::optional<std::vector<StartingTower>> ParseTowerList(const std::string& text,
+                                                         const std::vector<const TowerSkillCardData*>& cards,
+                                                         std::string& error);
+
+// The number of tower slots the castle of the next battle has: its size level as the castle-size
+// talent picks it from the shipped battlefield. Needs the run-long managers.
+int CastleSlotsAtStart();
 
 struct BattleReport {
   enum class Outcome { Victory, Defeat, Unfinished };

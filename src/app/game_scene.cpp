@@ -14,6 +14,8 @@
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
+#include "content/tower_skill_card_data.h"
+#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider2d.h"
@@ -38,6 +40,8 @@
 #include "skills/shockwave_power.h"
 #include "skills/skills_manager.h"
 #include "skills/soldiers_power.h"
+#include "towers/tower.h"
+#include "towers/tower_prefab.h"
 
 namespace wardkeep {
 namespace {
@@ -198,12 +202,46 @@ Prefab EndScreenPrefab() {
   });
 }
 
+// The layer collision matrix of a battle. Enemies never react to one another (else a crowd at the
+// walls is n² contacts); shots meet enemies only (a thousand of them in flight would otherwise pair
+// with each other and with every trigger of the field); towers take part in no overlap at all:
+// their touch area is only for pointer picking, which queries colliders and ignores the matrix.
+void SetBattleLayerCollisions() {
+  const int enemy = LayerMask::NameToLayer("Enemy");
+  const int tower = LayerMask::NameToLayer("Tower");
+  const int projectile = LayerMask::NameToLayer("Projectile");
+  if (enemy >= 0) Physics2D::IgnoreLayerCollision(enemy, enemy);
+  for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+    if (projectile >= 0 && layer != enemy) Physics2D::IgnoreLayerCollision(projectile, layer);
+    if (tower >= 0) Physics2D::IgnoreLayerCollision(tower, layer);
+  }
+}
+
+// Levels the starting towers up on the battle's first frame: a tower starts at level 0 in its
+// Start, which comes before this first Update. Then it switches itself off.
+class StartingTowerLevels : public Behaviour {
+ public:
+  PlayerCastle* castle = nullptr;
+  std::vector<StartingTower> towers;
+
+  void Update() override {
+    SetEnabled(false);
+    if (!castle) return;
+    for (const StartingTower& t : towers)
+      for (int i = 0; i < t.levelUps; ++i) castle->LevelUpTower(*t.card);
+  }
+};
+
+std::vector<StartingTower>& StartingTowersOfRun() {
+  static std::vector<StartingTower> towers;
+  return towers;
+}
+
 }  // namespace
 
 GameSceneObjects BuildGameScene(const BattlefieldData& field) {
-  // Enemies never react to one another; without this a crowd at the walls is n² contacts.
-  const int enemyLayer = LayerMask::NameToLayer("Enemy");
-  Physics2D::IgnoreLayerCollision(enemyLayer, enemyLayer);
+  SetBattleLayerCollisions();
+  towers::InstallTowerFactory();
   GameSceneObjects s;
   const CastleData& castleData = field.castle;
 
@@ -392,8 +430,31 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   return s;
 }
 
+void BuildStartingTowers(const GameSceneObjects& scene, const std::vector<StartingTower>& towers) {
+  PlayerCastle* castle = scene.playerCastle;
+  if (!castle || towers.empty()) return;
+  std::vector<StartingTower> levelUps;
+  for (const StartingTower& t : towers) {
+    if (!t.card) continue;
+    const size_t before = castle->towers.size();
+    castle->AddTower(*t.card);  // logs when no slot is free or nothing was built
+    if (castle->towers.size() == before) continue;
+    if (scene.skillsManager) scene.skillsManager->currentSkills[t.card] = t.levelUps;
+    if (t.levelUps > 0) levelUps.push_back(t);
+  }
+  if (levelUps.empty()) return;
+  auto* leveller = GameObject::Create("StartingTowerLevels")->AddComponent<StartingTowerLevels>();
+  leveller->castle = castle;
+  leveller->towers = std::move(levelUps);
+}
+
+void SetStartingTowers(std::vector<StartingTower> towers) { StartingTowersOfRun() = std::move(towers); }
+
 void RegisterGameScene() {
-  SceneManager::RegisterScene(kGameSceneName, [](Scene&) { BuildGameScene(ContentDatabase::Instance().battlefield); });
+  SceneManager::RegisterScene(kGameSceneName, [](Scene&) {
+    const GameSceneObjects scene = BuildGameScene(ContentDatabase::Instance().battlefield);
+    BuildStartingTowers(scene, StartingTowersOfRun());
+  });
 }
 
 }  // namespace wardkeep

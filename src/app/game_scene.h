@@ -3,9 +3,12 @@
 // (camera, background, castle with its size levels, the three spawn sets), creates the battle's
 // managers and wires them as the battle expects, and builds the battle HUD. The level comes from
 // LevelManager's selection, so the run-long managers must exist first.
+#include <vector>
+
 #include "platform/core/math.h"
 
 struct BattlefieldData;
+class TowerSkillCardData;
 class GameManager;
 class WaveManager;
 class EnemyManager;
@@ -45,8 +48,24 @@ struct GameSceneObjects {
   platform::Text* bossHealthText = nullptr;
 };
 
-// Builds the battle into the active scene. `field` must outlive the scene.
+// Builds the battle into the active scene. `field` must outlive the scene. Towers come from the
+// tower builder (towers::TowerPrefab) unless the castle's factory is already set.
 GameSceneObjects BuildGameScene(const BattlefieldData& field);
+
+// A tower card to build on the castle at the battle's start, and how often to level it up after.
+struct StartingTower {
+  const TowerSkillCardData* card = nullptr;
+  int levelUps = 0;
+};
+
+// Builds `towers` in order into the castle's first free slots and records each card's level in
+// the battle's skills manager (0 on the build, +1 per level-up), as if drafted. The level-ups land
+// on the first frame, once the towers have started (a tower starts at level 0). A tower that finds
+// no free slot is logged and skipped.
+void BuildStartingTowers(const GameSceneObjects& scene, const std::vector<StartingTower>& towers);
+
+// The towers every "GameScene" of this run starts with (the developer's --towers); empty: none.
+void SetStartingTowers(std::vector<StartingTower> towers);
 
 namespace battle_hud {
 

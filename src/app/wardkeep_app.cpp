@@ -7,12 +7,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/battle_runner.h"
 #include "app/content_commands.h"
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
 #include "app/persistent_managers.h"
+#include "content/content_database.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
 #include "platform/app/sdl_driver.h"
@@ -46,6 +48,7 @@ struct Options {
   std::string inputScript;
   std::string scene = "game";
   std::optional<BattleChoice> battle;  // --battle / --hunt
+  std::vector<StartingTower> towers;   // --towers
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
@@ -114,10 +117,22 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
 }
 
 // The first scene: the run-long managers, the picked battle's selection, then the scene asked for.
-void StartFirstScene(const Options& o) {
+// False (with the message printed) when the castle has too few slots for --towers: the run stops
+// before its first frame.
+bool StartFirstScene(const Options& o) {
   CreatePersistentManagers();
   if (o.battle) SelectBattle(*o.battle);
+  if (!o.towers.empty()) {
+    const int slots = CastleSlotsAtStart();
+    if (static_cast<int>(o.towers.size()) > slots) {
+      PrintError("--towers names " + std::to_string(o.towers.size()) + " different towers, but the castle has " +
+                 std::to_string(slots) + " tower slots");
+      return false;
+    }
+    SetStartingTowers(o.towers);
+  }
   platform::SceneManager::LoadScene(*ResolveScene(o.scene));
+  return true;
 }
 
 // --headless with --battle or --hunt: the battle to its end, one line of outcome.
@@ -125,7 +140,10 @@ int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFold
   using namespace platform;
   Application::isHeadless = true;
   StartGame(o, throwaway);
-  StartFirstScene(o);
+  if (!StartFirstScene(o)) {
+    Application::Shutdown();
+    return 2;
+  }
   BattleReport report = RunBattleHeadless(1.0 / Application::targetFrameRate, o.frames, script);
   std::printf("%s\n", report.line.c_str());
   std::fflush(stdout);
@@ -137,7 +155,10 @@ int RunHeadless(const Options& o, platform::InputScript* script, ThrowawayDataFo
   using namespace platform;
   Application::isHeadless = true;
   StartGame(o, throwaway);
-  StartFirstScene(o);
+  if (!StartFirstScene(o)) {
+    Application::Shutdown();
+    return 2;
+  }
   const double step = 1.0 / Application::targetFrameRate;
   // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
   // --frames a script runs to its last event and one frame past it.
@@ -194,7 +215,11 @@ std::optional<int> RunWindow(const Options& o, int width, int height, platform::
     std::printf("wardkeep: no window (%s); running headless.\n", error.c_str());
     return std::nullopt;
   }
-  StartFirstScene(o);
+  if (!StartFirstScene(o)) {
+    Application::Shutdown();
+    driver.Close();
+    return 2;
+  }
 
   SdlDriver::RunOptions run;
   run.maxFrames = o.frames;
@@ -267,6 +292,17 @@ int RunMain(int argc, char** argv) {
   auto* huntOpt =
       app.add_option("--hunt", huntText, "Play boss hunt WORLD-HUNT (1-based, e.g. 1-1); otherwise like --battle");
   huntOpt->type_name("WORLD-HUNT");
+  std::string towersText;
+  auto* towersOpt = app.add_option(
+      "--towers", towersText,
+      "Start the battle with these towers built on the castle, in this order, in its first free slots "
+      "(with --battle, --hunt or the game scene; a developer run's only way to towers before the draft). "
+      "Each ID is a tower card's name or id; case, spaces, hyphens and underscores do not count, and a "
+      "name may be cut to a start no other tower shares (archer = Archer Tower). Repeating a tower levels "
+      "it up once per repetition: archer,archer,archer is one archer at level 2 (two level-ups). An "
+      "unknown name, more repetitions than the tower has levels, or more different towers than the "
+      "castle has slots exits with 2");
+  towersOpt->type_name("ID,ID,...");
   battleOpt->excludes(huntOpt);
   battleOpt->excludes(sceneOpt);
   huntOpt->excludes(sceneOpt);
@@ -298,6 +334,20 @@ int RunMain(int argc, char** argv) {
       PrintError(error);
       return 2;
     }
+  }
+  if (towersOpt->count()) {
+    if (ResolveScene(o.scene) != std::string(kGameSceneName)) {
+      PrintError("--towers builds towers in a battle; it cannot be combined with --scene " + o.scene);
+      return 2;
+    }
+    std::string error;
+    std::optional<std::vector<StartingTower>> towers =
+        ParseTowerList(towersText, ContentDatabase::Instance().towerCards, error);
+    if (!towers) {
+      PrintError(error);
+      return 2;
+    }
+    o.towers = std::move(*towers);
   }
   if (!o.screenshot.empty()) {
     if (o.headless) {

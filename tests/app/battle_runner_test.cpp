@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -16,6 +18,8 @@
 #include "battle/wave_manager.h"
 #include "content/content_database.h"
 #include "content/level_data_scriptable.h"
+#include "content/tower_data.h"
+#include "content/tower_skill_card_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/core/scene.h"
 #include "progression/level_manager.h"
@@ -82,6 +86,81 @@ TEST_F(BattleRunnerTest, PickingABattleMarksOnlyTheLevelsBeforeItCompleted) {
   EXPECT_FALSE(Worlds()[0]->levels[1]->Completed());
   EXPECT_FALSE(Worlds()[1]->levels[0]->Completed());
   EXPECT_EQ(LevelManager::Instance()->SelectedWorld(), 0);
+}
+
+// ---- --towers: the parse over cards made here ----
+
+class TowerListTest : public ::testing::Test {
+ protected:
+  TowerListTest() {
+    for (const char* name : {"Archer Tower", "Arcane Spire", "Cannon", "Frost-Bite"}) {
+      TowerData& tower = records.emplace_back();
+      tower.towerName = name;
+      tower.levels.resize(3);
+      TowerSkillCardData& card = cardRecords.emplace_back();
+      card.skillName = name;
+      card.towerPrefab = &tower;
+      card.levels.resize(3);
+      cards.push_back(&card);
+    }
+    cardRecords[2].skillID = com::Velmo::Tools::UniqueID("59e0af3b-3956-47bb-8a81-332eaa582ddd");
+  }
+  std::deque<TowerData> records;
+  std::deque<TowerSkillCardData> cardRecords;
+  std::vector<const TowerSkillCardData*> cards;
+};
+
+TEST_F(TowerListTest, NamesIdsAndRepetitionsGiveTheTowersInOrderWithTheirLevelUps) {
+  using Expected = std::vector<std::pair<int, int>>;  // card index, level-ups
+  struct Case {
+    std::string text;
+    Expected towers;
+  };
+  const Case cases[] = {
+      {"Archer Tower", {{0, 0}}},
+      {"archer-tower", {{0, 0}}},
+      {"ArcherTower", {{0, 0}}},
+      {"ARCHER_TOWER", {{0, 0}}},
+      {" archer tower ", {{0, 0}}},
+      {"archer", {{0, 0}}},  // a start only one name has
+      {"frostbite", {{3, 0}}},
+      {"59E0AF3B-3956-47BB-8A81-332EAA582DDD", {{2, 0}}},
+      {"archer,archer,archer", {{0, 2}}},
+      {"cannon,archer,cannon", {{2, 1}, {0, 0}}},
+      {"frost,cannon,arcane,archer", {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    auto towers = wardkeep::ParseTowerList(c.text, cards, error);
+    ASSERT_TRUE(towers) << error;
+    Expected got;
+    for (const wardkeep::StartingTower& t : *towers)
+      got.push_back({static_cast<int>(std::find(cards.begin(), cards.end(), t.card) - cards.begin()), t.levelUps});
+    EXPECT_EQ(got, c.towers);
+  }
+}
+
+TEST_F(TowerListTest, BadListsAreRejectedWithAMessageNamingTheFault) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {"ballista", {"no tower 'ballista'", "known towers: Archer Tower, Arcane Spire, Cannon, Frost-Bite"}},
+      {"archer,catapult", {"no tower 'catapult'", "known towers: "}},
+      {"ar", {"'ar' could be any of Archer Tower, Arcane Spire"}},
+      {"", {"an empty tower name"}},
+      {"archer,,cannon", {"an empty tower name"}},
+      {"archer,", {"an empty tower name"}},
+      {"cannon,cannon,cannon,cannon", {"Cannon is given 4 times, but it has 3 levels"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(wardkeep::ParseTowerList(c.text, cards, error));
+    for (const std::string& part : c.message) EXPECT_NE(error.find(part), std::string::npos) << error;
+  }
 }
 
 // ---- the program as a child process ----
@@ -167,6 +246,51 @@ TEST(BattleRunnerCliTest, WithoutAThrowawayFolderTheBattleDoesNotRun) {
   EXPECT_NE(r.output.find("wardkeep: cannot create a throwaway data folder /proc/wardkeep-battle-"), std::string::npos)
       << r.output;
   EXPECT_EQ(r.output.find("Battle 1-1"), std::string::npos) << "the battle ran without its throwaway folder";
+}
+
+// The starter set of a developer's first look at the towers (scripts/play uses it too).
+const char* const kStarterTowers = "archer,archer,cannon,frost";
+
+TEST(BattleRunnerCliTest, WithStarterTowersBattleOneOneIsWonAndTheSameSeedGivesTheSameLine) {
+  for (const char* seed : {"1", "2"}) {
+    SCOPED_TRACE(seed);
+    auto first = RunWardkeep({"--headless", "--battle", "1-1", "--towers", kStarterTowers, "--seed", seed});
+    auto second = RunWardkeep({"--headless", "--battle", "1-1", "--towers", kStarterTowers, "--seed", seed});
+    EXPECT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(std::regex_match(first.output, std::regex(R"(Battle 1-1: Victory at wave 2/2 after \d+\.\d s\n)")))
+        << first.output;
+    EXPECT_EQ(first.output, second.output);
+  }
+}
+
+TEST(BattleRunnerCliTest, BadTowerListsExitTwoBeforeTheBattleRuns) {
+  // Every shipped tower at once is more than the castle's slots (a fresh player's castle: size 1).
+  const auto& sizes = ContentDatabase::Instance().battlefield.castle.sizeLevels;
+  ASSERT_GE(sizes.size(), 2u);
+  const size_t slots = sizes[1].towerPositions.size();
+  std::string all;
+  for (const TowerSkillCardData* card : ContentDatabase::Instance().towerCards)
+    all += (all.empty() ? "" : ",") + card->skillName;
+  ASSERT_GT(ContentDatabase::Instance().towerCards.size(), slots);
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> message;
+  };
+  const Case cases[] = {
+      {{"--battle", "1-1", "--towers", "archer,ballista"}, {"--towers: no tower 'ballista'", "Archer Tower"}},
+      {{"--battle", "1-1", "--towers", all},
+       {"different towers, but the castle has " + std::to_string(slots) + " tower slots"}},
+      {{"--scene", "demo", "--towers", "archer"}, {"--towers", "--scene demo"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args.back());
+    auto r = RunWardkeep(args, true);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    for (const std::string& part : c.message) EXPECT_NE(r.output.find(part), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Battle 1-1:"), std::string::npos) << "the battle ran";
+  }
 }
 
 }  // namespace

@@ -14,20 +14,27 @@
 #include "battle/wave_manager.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
+#include "content/tower_skill_card_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider2d.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/physics/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
 #include "screens/end_game_canvas.h"
+#include "skills/skills_manager.h"
 #include "support/test_world.h"
+#include "towers/tower.h"
 
 namespace {
 
@@ -212,6 +219,61 @@ TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
   EXPECT_FALSE(scene.playerCastle->dead);
   EXPECT_FALSE(scene.gameManager->gameOver);
   EXPECT_EQ(platform::SceneManager::FindObjectOfType<EndGameCanvas>(), nullptr);
+}
+
+TEST_F(GameSceneTest, ShotsMeetOnlyEnemiesTowersMeetNothingAndTheTowersTouchAreaStillTakesThePointer) {
+  Build();
+  using platform::LayerMask;
+  using platform::Physics2D;
+  const int enemy = LayerMask::NameToLayer("Enemy"), tower = LayerMask::NameToLayer("Tower"),
+            projectile = LayerMask::NameToLayer("Projectile"), castle = LayerMask::NameToLayer("Castle");
+  for (int layer = 0; layer < LayerMask::kLayerCount; ++layer) {
+    SCOPED_TRACE(layer);
+    EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(projectile, layer), layer != enemy);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(tower, layer));
+  }
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(enemy, enemy));
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(enemy, castle)) << "enemies attack the walls";
+
+  // The builder makes real towers; its touch area answers the pointer despite the matrix.
+  const auto& cards = ContentDatabase::Instance().towerCards;
+  ASSERT_FALSE(cards.empty());
+  wardkeep::BuildStartingTowers(scene, {{cards[0], 0}});
+  world.StepFrame();
+  ASSERT_EQ(scene.playerCastle->towers.size(), 1u);
+  Tower* built = scene.playerCastle->towers[0];
+  EXPECT_EQ(built->gameObject()->layer, tower);
+  auto* touch = built->GetComponent<platform::Collider2D>();
+  ASSERT_NE(touch, nullptr);
+  const platform::Vector3 screen = platform::Camera::main()->WorldToScreenPoint(touch->bounds().center);
+  EXPECT_EQ(platform::EventSystem::RaycastWorld({screen.x, screen.y}), built->gameObject());
+}
+
+TEST_F(GameSceneTest, StartingTowersTakeTheFirstSlotsInOrderLevelUpOnTheFirstFrameAndCountAsDrafted) {
+  Build();
+  const auto& cards = ContentDatabase::Instance().towerCards;
+  ASSERT_GE(cards.size(), 2u);
+  ASSERT_GE(scene.playerCastle->MaxTowers(), 2);
+  wardkeep::BuildStartingTowers(scene, {{cards[1], 2}, {cards[0], 0}});
+  const std::vector<Tower*>& towers = scene.playerCastle->towers;
+  ASSERT_EQ(towers.size(), 2u);
+  EXPECT_EQ(towers[0]->skillData, cards[1]);
+  EXPECT_EQ(towers[1]->skillData, cards[0]);
+  EXPECT_EQ(towers[0]->transform()->parent(), scene.playerCastle->towerPositions[0]);
+  EXPECT_EQ(towers[1]->transform()->parent(), scene.playerCastle->towerPositions[1]);
+  EXPECT_EQ(scene.skillsManager->GetCurrentSkillLevel(*cards[1]), 2);
+  EXPECT_EQ(scene.skillsManager->GetCurrentSkillLevel(*cards[0]), 0);
+  world.StepFrames(2);
+  EXPECT_EQ(towers[0]->currentLevel, 2);
+  EXPECT_EQ(towers[1]->currentLevel, 0);
+
+  // More towers than slots: the extra ones are logged and skipped, nothing else changes.
+  wktest::LogCapture log;
+  std::vector<wardkeep::StartingTower> many;
+  for (int i = 0; i < scene.playerCastle->MaxTowers(); ++i) many.push_back({cards[i % cards.size()], 0});
+  wardkeep::BuildStartingTowers(scene, many);
+  EXPECT_EQ(static_cast<int>(towers.size()), scene.playerCastle->MaxTowers());
+  EXPECT_TRUE(log.AnyErrorContains("No free tower slot"));
 }
 
 }  // namespace

@@ -1,12 +1,44 @@
 #include "platform/core/game_object.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/debug.h"
 #include "platform/core/player_loop.h"
 #include "platform/core/scene.h"
 
 namespace platform {
+
+namespace {
+
+// The children of a Transform as they were when taken, for walks whose callbacks may reparent or
+// add children. On the stack for the usual few (a pooled object's activation allocates nothing),
+// on the heap past that.
+class ChildSnapshot {
+ public:
+  explicit ChildSnapshot(const std::vector<Transform*>& children) : size_(children.size()) {
+    if (size_ <= kInline) {
+      std::copy(children.begin(), children.end(), inline_.begin());
+      data_ = inline_.data();
+    } else {
+      heap_ = children;
+      data_ = heap_.data();
+    }
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+  Transform* const* begin() const { return data_; }
+  Transform* const* end() const { return data_ + size_; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  std::array<Transform*, kInline> inline_;
+  std::vector<Transform*> heap_;
+  Transform* const* data_ = nullptr;
+  size_t size_;
+};
+
+}  // namespace
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   return CreateWithTransform(std::move(name), parent, std::make_unique<Transform>());
@@ -82,11 +114,11 @@ void GameObject::RefreshActive(bool parentActive) {
       }
       if (!activeInHierarchy_) return;
     }
-    std::vector<Transform*> kids = transform_->children();
+    const ChildSnapshot kids(transform_->children());
     for (Transform* child : kids)
       if (child->parent() == transform_.get()) child->gameObject()->RefreshActive(activeInHierarchy_);
   } else {
-    std::vector<Transform*> kids = transform_->children();
+    const ChildSnapshot kids(transform_->children());
     for (Transform* child : kids)
       if (child->parent() == transform_.get()) child->gameObject()->RefreshActive(false);
     activeInHierarchy_ = false;

@@ -9,9 +9,12 @@ void ColorChangeSystem::Awake() {
 }
 
 void ColorChangeSystem::AddColorChange(const std::string& id, platform::Color color, int priority, bool solidColor) {
-  colorChanges.push_back({id, color, priority, solidColor});
-  std::stable_sort(colorChanges.begin(), colorChanges.end(),
-                   [](const ColorChange& a, const ColorChange& b) { return a.priority < b.priority; });
+  // The list stays ordered by priority, earlier entries first among equals; inserting after the
+  // last entry of the same priority keeps that without the buffer a stable sort would allocate on
+  // every hit.
+  auto at = std::upper_bound(colorChanges.begin(), colorChanges.end(), priority,
+                             [](int p, const ColorChange& c) { return p < c.priority; });
+  colorChanges.insert(at, {id, color, priority, solidColor});
   ApplyColorChanges();
 }
 
