@@ -11,6 +11,9 @@
 void BouncingProjectile::GotFromPool() {
   Projectile::GotFromPool();
   hitEnemies.clear();  // keeps its storage: no allocation once warm
+  // Room for a bounce chain from the start, so that a shot from a warm pool never allocates on
+  // its first hit.
+  if (hitEnemies.capacity() == 0) hitEnemies.reserve(kReservedHits);
 }
 
 void BouncingProjectile::OnTriggerEnter2D(platform::Collider2D& other) {

@@ -8,6 +8,7 @@
 class BouncingProjectile : public Projectile {
  public:
   static constexpr float kBounceRange = 3.5f;
+  static constexpr size_t kReservedHits = 8;
   std::vector<Enemy*> hitEnemies;  // emptied each time it is taken from the pool
 
   void GotFromPool() override;

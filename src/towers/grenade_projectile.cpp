@@ -107,6 +107,8 @@ void GrenadeProjectile::OnDestinationReached() {
 void GrenadeProjectile::Detonate() {
   if (explodeOnImpact) AreaHit();
   if (damageOverTime) StartRoutine(_DamageOverTime());
+  // A burn of no time has already put the grenade back: nothing is left to linger.
+  if (!gameObject()->activeInHierarchy()) return;
   // An explosion lingers for its effects, then goes back; so does a grenade that does neither,
   // which would otherwise never return.
   if (explodeOnImpact || !damageOverTime) DelayedAction(kLinger, [this] { ReturnToPool(); });

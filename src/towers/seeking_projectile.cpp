@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "battle/enemy.h"
+#include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
 #include "battle/player_castle.h"
 #include "platform/core/game_object.h"
@@ -75,19 +76,25 @@ void SeekingProjectile::SearchTarget() {
   target = nullptr;
   GameManager* gm = GameManager::Instance();
   PlayerCastle* castle = PlayerCastle::Instance();
-  if (gm) {
+  if (gm && gm->enemyManager) {
+    // The nearest enemy (by mid point, the first of equals in list order, as GetClosestEnemy ranks
+    // them) that is at least 1 unit away and within the castle's range. One pass: asking
+    // GetClosestEnemy again with a growing exclusion list gives the same enemy but costs the
+    // square of the enemies for each search, which a wave still beyond the range makes every frame.
     const platform::Vector3 here = MyTransform()->position();
-    excluded_.clear();
-    while (Enemy* candidate = gm->GetClosestEnemy(here, &excluded_, std::numeric_limits<float>::max(), false)) {
-      excluded_.push_back(candidate);
-      platform::Vector3 at = candidate->transform()->position();
+    float best = std::numeric_limits<float>::max();
+    for (Enemy* candidate : gm->enemyManager->enemies) {
+      if (!candidate) continue;
+      const platform::Vector3 mid =
+          candidate->midPoint ? candidate->midPoint->position() : candidate->transform()->position();
+      const float d = platform::Vector3::Distance(here, mid);
+      if (!(d < best)) continue;
+      const platform::Vector3 at = candidate->transform()->position();
       if (PlaneDistance(at, here) < 1) continue;  // too close to steer at: circling it is what gave up
-      if (!castle || PlaneDistance(at, castle->transform()->position()) <= castle->attackRange) {
-        target = candidate;
-        break;
-      }
+      if (castle && PlaneDistance(at, castle->transform()->position()) > castle->attackRange) continue;
+      best = d;
+      target = candidate;
     }
-    excluded_.clear();  // no stale pointers kept between searches
   }
   changeTargetCooldown = 1;
 }

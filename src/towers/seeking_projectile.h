@@ -2,8 +2,6 @@
 // SeekingProjectile: flies straight for a second, then steers towards an enemy within the
 // castle's range at up to 240° per second; it gives up on a target it has circled within 1 unit
 // for a second and looks for another, skipping enemies closer than 1 unit.
-#include <vector>
-
 #include "platform/core/object.h"
 #include "towers/projectile.h"
 
@@ -20,5 +18,4 @@ class SeekingProjectile : public Projectile {
 
  private:
   void SearchTarget();
-  std::vector<Enemy*> excluded_;  // the search list, kept to reuse its storage
 };

@@ -332,6 +332,31 @@ TEST_F(ProjectileTest, SeekingGivesUpATargetItStaysWithinOneUnitOfAndSkipsEnemie
   EXPECT_EQ(p->target.Get(), other);
 }
 
+TEST_F(ProjectileTest, SeekingTakesTheNearestEnemyPastOneUnitInsideTheCastlesRange) {
+  content.Plain().midPointOffset = {0, 0};
+  TowerData& data = Template(ProjectileKind::Seeking);
+  data.projectile.colliderRadius = 0;  // never hits: only the choice is watched
+  Pool& pool = ProjectilePool(data);
+  // Castle at (0, 0.6), range 10; the projectile stands at (0, 9).
+  SpawnStill({0, 11});                     // nearest, but beyond the castle's range
+  SpawnStill({0.5f, 9});                   // within 1 unit: skipped
+  Enemy* firstOfTwo = SpawnStill({3, 9});  // 3 away, listed first
+  SpawnStill({0, 6});                      // 3 away too: the tie goes to the earlier one
+  SpawnStill({-4, 9});                     // farther
+  auto* p = Launch<SeekingProjectile>(pool, {0, 9});
+  p->speed = 0;
+  world.StepFrame();
+  EXPECT_EQ(p->target.Get(), firstOfTwo);
+  EXPECT_EQ(p->changeTargetCooldown, 1);
+
+  // Nothing in range past 1 unit: no target, and the search runs again next frame.
+  for (Enemy* e : std::vector<Enemy*>(battle.enemyManager->enemies))
+    if (e->transform()->position().y < 10 && e->transform()->position().x != 0.5f) e->Die();
+  p->target = nullptr;
+  world.StepFrame();
+  EXPECT_EQ(p->target.Get(), nullptr);
+}
+
 TEST_F(ProjectileTest, SeekingHitDropsItsTarget) {
   Pool& pool = ProjectilePool(Template(ProjectileKind::Seeking));
   Enemy* enemy = SpawnStill({0, 4});

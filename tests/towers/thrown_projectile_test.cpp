@@ -198,6 +198,24 @@ TEST_F(ThrownTest, GrenadeDamageOverTimeTicksEveryFifthOfASecondForItsLife) {
   EXPECT_NEAR(returned, 0.05 + 1.0, 1.5 * kFrame);
 }
 
+TEST_F(ThrownTest, AGrenadeThatExplodesAndBurnsForNoTimeReturnsAfterItsOneHitWithoutAnError) {
+  wktest::LogCapture log;
+  TowerData& data = Template(ProjectileKind::Grenade);
+  data.projectile.damageOverTime = true;  // explodeOnImpact stays on
+  Pool& pool = ProjectilePool(data);
+  Enemy* enemy = SpawnStill({0, 4.6f});
+  auto* g = Throw<GrenadeProjectile>(pool, {0, 1.5f}, {0, 5});
+  g->explosionRadius = 1;
+  g->timeToLive = 0;
+  StepUntilLanded(g);
+  world.Step(0.1);
+  EXPECT_EQ(enemy->health, 90) << "the explosion's hit; no burn ticks";
+  EXPECT_TRUE(g->inPool) << "a burn of no time is over at once";
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+  world.Step(3.2);
+  EXPECT_TRUE(g->inPool);
+}
+
 struct PushCase {
   Vector2 grenade;
   Vector2 enemy;
