@@ -116,7 +116,7 @@ void GrenadeProjectile::Detonate() {
 
 void GrenadeProjectile::ShowExplosionPicture(float radius) {
   if (!explosionPicture) return;
-  auto* picture = explosionPicture->gameObject()->GetComponent<platform::SpriteRenderer>();
+  auto* picture = explosionPicture->gameObject()->GetComponentInChildren<platform::SpriteRenderer>(true);
   if (!pictureColorKnown_ && picture) {
     pictureColor_ = picture->color;
     pictureColorKnown_ = true;

@@ -177,8 +177,12 @@ Prefab ProjectilePrefab(const TowerData& tower) {
       collider->SetIsTrigger(true);
       collider->SetRadius(p.colliderRadius);
     }
-    SpriteRenderer* body = AddPicture(thrown ? "Body" : "Sprite", root->transform(), p.sprite, p.spriteSize, {0, 0},
-                                      p.kind == ProjectileKind::Firebreath ? kFlameOrder : kProjectileOrder, p.color);
+    // A thrown shot's "Body" is lifted and grown along the arc from a base scale of 1 (a shot taken
+    // again starts from that scale), so its picture, fitted to its size, is a child of it.
+    GameObject* thrownBody = thrown ? GameObject::Create("Body", root->transform()) : nullptr;
+    SpriteRenderer* body =
+        AddPicture("Sprite", thrownBody ? thrownBody->transform() : root->transform(), p.sprite, p.spriteSize, {0, 0},
+                   p.kind == ProjectileKind::Firebreath ? kFlameOrder : kProjectileOrder, p.color);
     if (p.trailTime > 0 && !thrown && p.kind != ProjectileKind::Firebreath) {
       auto* trail = root->AddComponent<TrailRenderer>();
       trail->time = p.trailTime;
@@ -211,13 +215,17 @@ Prefab ProjectilePrefab(const TowerData& tower) {
     }
     if (thrown) {
       auto* t = static_cast<ThrownProjectile*>(pr);
-      t->spriteObject = body->gameObject();
-      t->shadowObject = AddPicture("Shadow", root->transform(), p.shadowSprite, p.spriteSize * 0.9f, {0, -0.02f},
-                                   kShadowOrder, Color(0, 0, 0, 0.35f))
+      t->spriteObject = thrownBody;
+      // The shadow is a flat ellipse a little wider than the shot, dark enough to read on grass and
+      // on the path alike: it is what tells where an arcing shot will land.
+      t->shadowObject = AddPicture("Shadow", root->transform(), p.shadowSprite, p.spriteSize * 1.2f, {0, -0.02f},
+                                   kShadowOrder, Color(0, 0, 0, 0.45f))
                             ->gameObject();
       t->quadCurve = p.quadCurve.length() ? p.quadCurve : DefaultArc();
-      t->onDestinationParticles =
-          AddBurst("LandingParticles", root->transform(), 10, p.explosionColor, 0.18f, kExplosionOrder);
+      // A frag shell has no explosion picture: its landing burst is its blast, so it is bigger.
+      const bool frag = p.kind == ProjectileKind::FragGrenade;
+      t->onDestinationParticles = AddBurst("LandingParticles", root->transform(), frag ? 18 : 10, p.explosionColor,
+                                           frag ? 0.3f : 0.18f, kExplosionOrder);
     }
     if (p.kind == ProjectileKind::Grenade) {
       auto* g = static_cast<GrenadeProjectile*>(pr);
@@ -228,10 +236,11 @@ Prefab ProjectilePrefab(const TowerData& tower) {
       g->growExplosion = p.growExplosion;
       g->explosionSound = PlayableClip(p.explosionSound);
       g->loopSound = PlayableClip(p.loopSound);
-      // Drawn at radius 1 (2 units across); the grenade scales it to its hit radius.
-      SpriteRenderer* boom = AddPicture("Explosion", root->transform(), p.explosionSprite, {2, 2}, {0, 0},
-                                        kExplosionOrder, p.explosionColor);
-      boom->gameObject()->SetActive(false);
+      // The grenade scales "Explosion" to its hit radius; the picture under it is fitted to radius 1
+      // (2 units across), so the blast drawn is the area hit.
+      GameObject* boom = GameObject::Create("Explosion", root->transform());
+      AddPicture("Sprite", boom->transform(), p.explosionSprite, {2, 2}, {0, 0}, kExplosionOrder, p.explosionColor);
+      boom->SetActive(false);
       g->explosionPicture = boom->transform();
       g->explosionParticles =
           AddBurst("ExplosionParticles", root->transform(), 18, p.explosionColor, 0.25f, kExplosionOrder);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/sprite_renderer.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -164,6 +166,10 @@ TEST_F(ThrownTest, GrenadeExplodesOnceShowsTheBlastAndReturnsThreeSecondsLater) 
   EXPECT_LT(g->explosionPicture->localScale().x, g->HitRadius()) << "still growing";
   world.Step(0.5);
   EXPECT_NEAR(g->explosionPicture->localScale().x, g->HitRadius(), 1e-4) << "grown to the hit radius";
+  // The picture under it is drawn at radius 1, so the blast seen is the area hit.
+  const auto* blast = g->explosionPicture->gameObject()->GetComponentInChildren<platform::SpriteRenderer>(true);
+  ASSERT_NE(blast, nullptr);
+  EXPECT_NEAR(blast->transform()->lossyScale().x, 2 * g->HitRadius(), 1e-3) << "drawn 2 x radius across";
   EXPECT_FALSE(g->explosionPicture->gameObject()->activeSelf()) << "faded out";
   world.Step(2.9 - (platform::Time::timeAsDouble - landed));
   EXPECT_FALSE(g->inPool);

@@ -369,10 +369,19 @@ def draw_projectiles():
         '<path d="M16 10 L16 52" stroke="#ffb040" stroke-width="3"/>']))
     write("projectiles", "shadow", svg(64, 32, [
         '<ellipse cx="32" cy="16" rx="30" ry="14" fill="#000000"/>']))
+    # A flame is a chain of overlapping segments, each a copy of this picture, each newer one over
+    # the last: no outline, and the back (bottom) fades out, so that the copies melt into one plume
+    # instead of reading as a stack of rings.
+    def fade(name, color, solid):
+        return (f'<linearGradient id="{name}" x1="0%" y1="0%" x2="0%" y2="100%">'
+                f'<stop offset="0" stop-color="{color}"/><stop offset="{solid}" stop-color="{color}"/>'
+                f'<stop offset="1" stop-color="{color}" stop-opacity="0"/></linearGradient>')
     write("projectiles", "flame", svg(96, 128, [
-        f'<path d="M48 4 Q62 34 78 52 Q96 76 84 100 Q72 124 48 124 Q24 124 12 100 Q0 76 18 52 Q34 34 48 4 Z" fill="#ff8a2b" stroke="#c8372d" stroke-width="5" stroke-linejoin="round"/>',
-        '<path d="M48 36 Q60 60 66 78 Q72 104 48 110 Q24 104 30 78 Q36 60 48 36 Z" fill="#ffd34d"/>',
-        '<path d="M48 70 Q56 86 54 96 Q48 104 42 96 Q40 86 48 70 Z" fill="#fff6c8"/>']))
+        '<defs>' + fade("outer", "#f4572d", 0.55) + fade("mid", "#ff9a2e", 0.6) + fade("core", "#ffd34d", 0.7) + '</defs>',
+        '<path d="M48 4 Q64 32 80 52 Q96 78 84 102 Q72 124 48 124 Q24 124 12 102 Q0 78 16 52 Q32 32 48 4 Z" fill="url(#outer)"/>',
+        '<path d="M48 24 Q62 50 72 68 Q84 94 70 108 Q60 116 48 116 Q36 116 26 108 Q12 94 24 68 Q34 50 48 24 Z" fill="url(#mid)"/>',
+        '<path d="M48 50 Q60 70 64 84 Q68 104 48 108 Q28 104 32 84 Q36 70 48 50 Z" fill="url(#core)"/>',
+        '<path d="M48 62 Q55 76 54 86 Q48 94 42 86 Q41 76 48 62 Z" fill="#fff6c8"/>']))
     # A radial burst drawn at radius 1: the grenade scales it to its explosion.
     spikes = []
     for i in range(24):
@@ -387,24 +396,26 @@ def draw_projectiles():
         f'<path d="M24 4 L40 44 L24 92 L8 44 Z" fill="#d6f4ff" {THIN}/>',
         '<path d="M24 4 L24 92" stroke="#7fc8e8" stroke-width="3"/>',
         '<path d="M16 40 L24 16" stroke="#ffffff" stroke-width="4" stroke-linecap="round"/>']))
-    # The ray: drawn 1 unit wide and 12 long, so tall and thin; a white core fading to the edges
-    # (the tower tints it) with a zigzag bolt down its length.
+    # The ray: drawn 1 unit wide and 12 long, so tall and thin; a white glow with a solid core (the
+    # tower tints it) and a darker zigzag bolt down its length that still shows when the beam is
+    # narrow.
     zig, x = [], 32
     for i in range(17):
         y = 768 - i * 48
         zig.append(f"{x} {y}")
-        x = 32 + (10 if i % 2 == 0 else -10)
+        x = 32 + (9 if i % 2 == 0 else -9)
     write("projectiles", "ray_beam", svg(64, 768, [
         '<defs><linearGradient id="glow" x1="0%" y1="0%" x2="100%" y2="0%">'
         '<stop offset="0" stop-color="#ffffff" stop-opacity="0"/>'
-        '<stop offset="0.3" stop-color="#ffffff" stop-opacity="0.45"/>'
-        '<stop offset="0.5" stop-color="#ffffff" stop-opacity="1"/>'
-        '<stop offset="0.7" stop-color="#ffffff" stop-opacity="0.45"/>'
+        '<stop offset="0.2" stop-color="#ffffff" stop-opacity="0.5"/>'
+        '<stop offset="0.35" stop-color="#ffffff" stop-opacity="0.95"/>'
+        '<stop offset="0.65" stop-color="#ffffff" stop-opacity="0.95"/>'
+        '<stop offset="0.8" stop-color="#ffffff" stop-opacity="0.5"/>'
         '<stop offset="1" stop-color="#ffffff" stop-opacity="0"/>'
         '</linearGradient></defs>',
         '<rect x="0" y="0" width="64" height="768" fill="url(#glow)"/>',
-        f'<path d="M{" L".join(zig)}" fill="none" stroke="#ffffff" stroke-width="6" stroke-linejoin="round"/>']))
-
+        f'<path d="M{" L".join(zig)}" fill="none" stroke="#6a5ad0" stroke-width="10" stroke-linejoin="round"/>',
+        f'<path d="M{" L".join(zig)}" fill="none" stroke="#ffffff" stroke-width="4" stroke-linejoin="round"/>']))
 
 def main():
     draw_towers()
