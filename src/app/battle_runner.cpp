@@ -34,6 +34,9 @@
 #include "progression/level_manager.h"
 #include "progression/talents_manager.h"
 #include "screens/end_game_canvas.h"
+#include "towers/projectile.h"
+#include "towers/shooting_tower.h"
+#include "towers/tower_level_component.h"
 
 namespace wardkeep {
 namespace {
@@ -295,6 +298,24 @@ std::vector<std::string> DescribeBattleScreen() {
     const Rect rect(centre.x - size.spriteSize.x / 2, centre.y - size.spriteSize.y / 2, size.spriteSize.x,
                     size.spriteSize.y);
     lines.push_back(DescribeRect(*camera, "castle " + SpriteFile(size.sprite.Load()), rect));
+  }
+  // Each tower's picture at its current level ("tower" or "towerflipped" when drawn mirrored).
+  if (auto* castle = SceneManager::FindObjectOfType<PlayerCastle>()) {
+    for (const Tower* tower : castle->towers) {
+      const auto* shooter = dynamic_cast<const ShootingTower*>(tower);
+      const SpriteRenderer* picture =
+          shooter && shooter->currentLevelComponent ? shooter->currentLevelComponent->spriteRenderer : nullptr;
+      if (!picture || !picture->sprite) continue;
+      lines.push_back(
+          DescribeRect(*camera, std::string(picture->flipX ? "towerflipped " : "tower ") + SpriteFile(picture->sprite),
+                       picture->bounds()));
+    }
+  }
+  // The shots in flight: the body picture of each (a trail or a blast may lie around it).
+  for (const Projectile* shot : SceneManager::FindObjectsOfType<Projectile>()) {
+    const auto* picture = shot->gameObject()->GetComponentInChildren<SpriteRenderer>();
+    if (!picture || !picture->sprite || shot->inPool) continue;
+    lines.push_back(DescribeRect(*camera, "shot " + SpriteFile(picture->sprite), picture->bounds()));
   }
   if (auto* enemies = SceneManager::FindObjectOfType<EnemyManager>()) {
     for (const Enemy* enemy : enemies->enemies) {

@@ -66,8 +66,9 @@ BattleReport RunBattleHeadless(double step, long long maxFrames = -1, platform::
 
 // One line per live enemy: "enemy <name> at <x> <y> size <w> <h>", the centre and size of its body
 // in the pixels of a screenshot (origin top left, y down), and one for the castle's picture:
-// "castle <sprite file> at <x> <y> size <w> <h>" and the background's
-// ("background <sprite file> at ..." or "background none"). For the screenshot checker.
+// "castle <sprite file> at <x> <y> size <w> <h>", the background's ("background <sprite file> at ..."
+// or "background none"), one per tower ("tower <sprite file> at ...", "towerflipped" when drawn
+// mirrored) and one per shot in flight ("shot <sprite file> at ..."). For the screenshot checker.
 std::vector<std::string> DescribeBattleScreen();
 
 }  // namespace wardkeep

@@ -4,7 +4,9 @@
 //     click on its button;
 //   screenshot_check --battle <battle.png> <places.txt>
 //     a battle: `places.txt` is what the screenshot run printed, the picture's places of the
-//     background, the castle and the live enemies ("castle <svg> at <x> <y> size <w> <h>").
+//     background, the castle and the live enemies ("castle <svg> at <x> <y> size <w> <h>");
+//   screenshot_check --towers <battle.png> <places.txt>
+//     a battle with towers: each tower's picture is drawn at its place, and shots fly over the field.
 // Exits 0 when every check holds, 1 (naming each failed check) otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -149,7 +151,9 @@ std::vector<Placed> ReadPlaces(const char* file) {
     Placed p;
     std::string at, size;
     if (!(words >> p.kind >> p.name)) continue;
-    if (p.kind != "background" && p.kind != "castle" && p.kind != "enemy") continue;
+    if (p.kind != "background" && p.kind != "castle" && p.kind != "enemy" && p.kind != "tower" &&
+        p.kind != "towerflipped" && p.kind != "shot")
+      continue;
     if (words >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") out.push_back(p);
   }
   return out;
@@ -315,12 +319,74 @@ int CheckBattle(const char* pictureFile, const char* placesFile) {
 
 }  // namespace
 
+// The picture mirrored left to right (a tower facing the other way).
+Picture Mirrored(const Picture& p) {
+  Picture out = p;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      std::memcpy(out.rgba.data() + (static_cast<size_t>(y) * p.width + x) * 4,
+                  p.rgba.data() + (static_cast<size_t>(y) * p.width + (p.width - 1 - x)) * 4, 4);
+  return out;
+}
+
+int CheckTowers(const char* pictureFile, const char* placesFile) {
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const std::vector<Placed> places = ReadPlaces(placesFile);
+  const Placed* background = nullptr;
+  std::vector<Placed> towers, shots;
+  for (const Placed& p : places) {
+    if (p.kind == "background") background = &p;
+    if (p.kind == "tower" || p.kind == "towerflipped") towers.push_back(p);
+    if (p.kind == "shot") shots.push_back(p);
+  }
+  // Each tower: its level's picture, rasterised at the drawn size (mirrored when the tower faces
+  // left), is what the screenshot shows there (a shot leaving its muzzle may hide a little of it);
+  // one tower height higher the field shows instead.
+  Check(!towers.empty(), std::string(placesFile) + " places the towers");
+  for (const Placed& t : towers) {
+    std::optional<Picture> art =
+        Rasterise(t.name, static_cast<int>(std::lround(t.w)), static_cast<int>(std::lround(t.h)));
+    Check(art.has_value(), "the tower picture " + t.name + " can be rasterised");
+    if (!art) continue;
+    if (t.kind == "towerflipped") art = Mirrored(*art);
+    const double here = ArtMatch(shot, *art, t.Left(), t.Top());
+    const double above = ArtMatch(shot, *art, t.Left(), t.Top() - art->height);
+    Check(here >= 0.6, "the tower " + t.name + " is drawn at (" + Fixed(t.x) + ", " + Fixed(t.y) +
+                           "): " + Fixed(here * 100) + "% of its picture matches");
+    Check(above < 0.3, "one tower height above it the tower is not drawn (" + Fixed(above * 100) + "% match)");
+  }
+  // The shots: the field's picture is hidden where a shot flies.
+  Background bg;
+  if (background) {
+    bg.art = Rasterise(background->name, static_cast<int>(std::lround(background->w)),
+                       static_cast<int>(std::lround(background->h)));
+    bg.left = background->Left();
+    bg.top = background->Top();
+  }
+  Check(bg.art.has_value(), std::string(placesFile) + " names the background picture and it can be rasterised");
+  int drawn = 0;
+  for (const Placed& s : shots) {
+    if (!bg.art || s.w < 2 || s.h < 2) continue;
+    const double off =
+        ShareOffBackground(shot, bg, static_cast<int>(s.x - s.w * 0.25f), static_cast<int>(s.y - s.h * 0.25f),
+                           static_cast<int>(s.x + s.w * 0.25f), static_cast<int>(s.y + s.h * 0.25f));
+    drawn += off >= 0.25;
+  }
+  Check(!shots.empty() && drawn * 2 >= static_cast<int>(shots.size()),
+        "shots fly over the field: " + std::to_string(drawn) + " of " + std::to_string(shots.size()) +
+            " in flight are drawn where they are");
+  return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
-                 "       screenshot_check --battle <battle.png> <places.txt>\n");
+                 "       screenshot_check --battle <battle.png> <places.txt>\n"
+                 "       screenshot_check --towers <battle.png> <places.txt>\n");
     return 2;
   }
   Picture before, after;
