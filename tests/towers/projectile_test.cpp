@@ -125,7 +125,9 @@ TEST_P(ProjectileIgnoresTest, KeepsItsHitForTheNextEnemy) {
   world.Step(0.3);
   EXPECT_EQ(target->health, 90);
   EXPECT_TRUE(p->inPool);
-  if (dead) EXPECT_EQ(dead->health, 0);
+  if (dead) {
+    EXPECT_EQ(dead->health, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Overlaps, ProjectileIgnoresTest,

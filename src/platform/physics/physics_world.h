@@ -1,15 +1,20 @@
 #pragma once
-// Engine-internal: the collision world behind Collider2D and Physics2D (Box2D inside).
+// Engine-internal: the collision world behind Collider2D and Physics2D, an overlap-only world of
+// its own.
 //
-// One dynamic, gravity-free, never-sleeping body per active collider, holding one sensor fixture.
-// Box2D makes no contact between two kinematic or static bodies, sensors included, hence the
-// dynamic type; bodies are placed with SetTransform and the world is stepped with a zero time
-// step, which runs the broad phase and the contact update (overlap is all we need, never a
-// response) without the solver. Fixture user data holds the collider's slot in the entry table,
-// whose entry carries the collider's handle, so a stale slot is detected rather than followed.
+// Only overlap is ever asked of it (begin-overlap events and exact queries for circles and turned
+// boxes, never a response), and a general physics engine's contact pipeline re-inserted and re-paired
+// every moving sensor each frame, which was most of a battle's frame. So: one entry per active
+// collider in a slot table, its world shape cached and refreshed when the Transform's version or a
+// property changes, and per-layer slot lists, so that a query walks only the layers of its mask.
+// The Physics step rebuilds a hashed uniform grid (reused buffers) for the layers that meet other
+// crowded layers; short layer lists and shapes too large for the grid are tested against the lists
+// directly. Overlapping pairs absent from the previous step's table are the new ones, sent in order
+// of their slots after the pair pass, which calls no game code; a slot's generation makes a re-added
+// collider's pairs new. Events carry slots and handles, checked before each call, never pointers.
 //
 // The world exists while at least one body does: removing the last body (as Application::Shutdown
-// does when it tears the scenes down) frees it with every recorded event, so runs share nothing.
+// does when it tears the scenes down) clears every table and recorded pair, so runs share nothing.
 #include <cstdint>
 
 #include "platform/core/math.h"
@@ -36,22 +41,22 @@ class PhysicsWorld {
   static void RemoveBody(Collider2D& collider);
   // A shape property changed: the body is rebuilt at the next sync.
   static void MarkDirty(Collider2D& collider);
-  // The trigger flag changed: contacts of the collider are filtered again.
+  // The trigger flag changed: its pairs are filtered again from the next step.
   static void Refilter(Collider2D& collider);
 
   // Brings every changed body up to date (before a step and before each query).
   static void SyncAll();
-  // Exact point test against the collider's body, synced first; false without a body.
+  // Exact point test against the collider's shape, synced first; false without a (valid) body.
   static bool TestPoint(const Collider2D& collider, Vector2 point);
 
   // Visits the live colliders on `layerMask` whose shape overlaps the query shape, exactly (the
-  // tree only selects candidates). A visitor returns false to stop.
+  // layer lists and bounds only select candidates). A visitor returns false to stop.
   using Visitor = bool (*)(Collider2D* hit, void* context);
   static void QueryCircle(Vector2 center, float radius, int layerMask, Visitor visit, void* context);
   static void QueryBox(Vector2 center, Vector2 size, float angleDegrees, int layerMask, Visitor visit, void* context);
   static void QueryPoint(Vector2 point, int layerMask, Visitor visit, void* context);
 
-  // The Physics phase: sync, step, then send the overlap events recorded during the step.
+  // The Physics phase: sync, find the pairs that began overlapping, then send their events.
   static void Step();
 
   static int BodyCount();
