@@ -193,7 +193,7 @@ struct Battle {
       towers.push_back({&card, static_cast<int>(card.towerPrefab->levels.size()) - 1});
     wardkeep::BuildStartingTowers(scene, towers);
     // Fill the field and let the volleys reach their steady state.
-    Application::StepSeconds(filling.duration + 15, kStep);
+    Application::StepSeconds(filling.duration + 45, kStep);
   }
   ~Battle() {
     Application::Shutdown();

@@ -6,6 +6,9 @@
 
 void ColorChangeSystem::Awake() {
   if (!spriteRenderer) spriteRenderer = GetComponent<platform::SpriteRenderer>();
+  // Every hit adds a tint for the length of its flash, so an enemy under fire holds several at once;
+  // room for them up front keeps a battle from allocating whenever one reaches a new count.
+  colorChanges.reserve(16);
 }
 
 void ColorChangeSystem::AddColorChange(const std::string& id, platform::Color color, int priority, bool solidColor) {
