@@ -18,6 +18,7 @@
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/player_castle.h"
+#include "bench_battle.h"
 #include "content/battlefield_data.h"
 #include "content/content_database.h"
 #include "content/enemy_data.h"
@@ -105,38 +106,11 @@ TowerData MadeTower(const Weapon& w) {
 }
 
 struct Battle {
-  explicit Battle(int set) {
-    Application::Initialize("Bench");
-    Application::isHeadless = true;
-    Prefs::OpenInMemory();
-    dataDir = std::filesystem::temp_directory_path() / "wardkeep-tower-bench";
-    std::filesystem::create_directories(dataDir);
-    DataFolder::Set(dataDir.string());
-    Random::InitState(1);
+  explicit Battle(int set) : run("wardkeep-tower-bench") {
     const ContentDatabase& shipped = ContentDatabase::Instance();
-
-    // Walkers that never die, spread over the field: they hop down slowly and crowd the walls.
-    grunt.enemyName = "grunt";
-    grunt.health = 100000000;
-    grunt.damage = 1;
-    grunt.speed = 0.5f;
-    grunt.intervalBetweeenSteps = 0.3f;
-    archer = grunt;
-    archer.enemyName = "archer";
-    archer.ranged = true;
-    archer.range = 6;
-    Wave filling;
-    filling.count = kEnemies / 5 + 6;  // the scheduler drops a few groups at the end of a packed wave
-    filling.groupSize = {5, 5};
-    filling.duration = 0.1f * filling.count;
-    filling.enemies = {&grunt, &archer};
-    Wave quiet = filling;
-    quiet.count = 1;
-    quiet.groupSize = {1, 1};
-    quiet.duration = 100000;
-    level.waves = {filling, quiet};
-    world.worldName = "Bench";
-    world.levels = {&level};
+    // Walkers that never die, spread over the field: they hop down slowly and crowd the walls (the
+    // scheduler drops a few groups at the end of a packed wave, hence the extra ones).
+    crowd.Make(kEnemies / 5 + 6, 100000000, 0.5f, 0.3f, 6);
 
     field = shipped.battlefield;
     field.castle.health = 1e9f;
@@ -180,27 +154,16 @@ struct Battle {
       card.levels.resize(t.levels.size());
     }
 
-    GameObject::Create("TimeManager")->AddComponent<com::Velmo::Tools::TimeManager>();
-    GameObject::Create("PlayerData")->AddComponent<PlayerData>();
-    GameObject* lm = GameObject::Create("LevelManager");
-    lm->SetActive(false);
-    lm->AddComponent<LevelManager>()->worlds = {&world};
-    lm->SetActive(true);
-    GameObject::Create("TalentsManager")->AddComponent<TalentsManager>();
+    bench::StartRunManagers(crowd.world);
     scene = wardkeep::BuildGameScene(field);
     std::vector<wardkeep::StartingTower> towers;
     for (const TowerSkillCardData& card : cards)
       towers.push_back({&card, static_cast<int>(card.towerPrefab->levels.size()) - 1});
     wardkeep::BuildStartingTowers(scene, towers);
     // Fill the field and let the volleys reach their steady state.
-    Application::StepSeconds(filling.duration + 45, kStep);
+    Application::StepSeconds(crowd.fillTime + 45, kStep);
   }
-  ~Battle() {
-    Application::Shutdown();
-    DataFolder::Set("");
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
+  ~Battle() { Application::Shutdown(); }  // before the records the scene points to go
 
   // Shots in flight now (walks the scene: call outside the measured frames).
   int ProjectilesInFlight() const {
@@ -210,10 +173,8 @@ struct Battle {
     return n;
   }
 
-  std::filesystem::path dataDir;
-  EnemyData grunt, archer;
-  LevelDataScriptable level;
-  WorldDataScriptable world;
+  bench::HeadlessRun run;
+  bench::Crowd crowd;
   BattlefieldData field;
   std::deque<TowerData> records;
   std::vector<bool> fromContent;

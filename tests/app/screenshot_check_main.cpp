@@ -239,6 +239,44 @@ std::string Fixed(double v) {
   return text;
 }
 
+// The picture mirrored left to right (a tower facing the other way).
+Picture Mirrored(const Picture& p) {
+  Picture out = p;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      std::memcpy(out.rgba.data() + (static_cast<size_t>(y) * p.width + x) * 4,
+                  p.rgba.data() + (static_cast<size_t>(y) * p.width + (p.width - 1 - x)) * 4, 4);
+  return out;
+}
+
+// A placed picture, rasterised at its drawn size (mirrored when drawn so), is what the screenshot
+// shows at its place (at least `minMatch` of it: things in front hide a little), and one picture
+// height higher the field shows instead, so the check tells places apart.
+void CheckDrawnAt(const Picture& shot, const Placed& p, const std::string& what, double minMatch, bool mirrored) {
+  std::optional<Picture> art =
+      Rasterise(p.name, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
+  Check(art.has_value(), "the " + what + "'s picture " + p.name + " can be rasterised");
+  if (!art) return;
+  if (mirrored) art = Mirrored(*art);
+  const double here = ArtMatch(shot, *art, p.Left(), p.Top());
+  const double above = ArtMatch(shot, *art, p.Left(), p.Top() - art->height);
+  Check(here >= minMatch, "the " + what + " " + p.name + " is drawn at (" + Fixed(p.x) + ", " + Fixed(p.y) +
+                              "): " + Fixed(here * 100) + "% of its picture matches");
+  Check(above < 0.3,
+        "one " + what + " height above it the " + what + " is not drawn (" + Fixed(above * 100) + "% match)");
+}
+
+// The background picture where the run placed it, rasterised as it is drawn.
+Background LoadBackground(const Placed* background) {
+  Background bg;
+  if (!background) return bg;
+  bg.art = Rasterise(background->name, static_cast<int>(std::lround(background->w)),
+                     static_cast<int>(std::lround(background->h)));
+  bg.left = background->Left();
+  bg.top = background->Top();
+  return bg;
+}
+
 int CheckBattle(const char* pictureFile, const char* placesFile) {
   namespace hud = wardkeep::battle_hud;
   Picture shot;
@@ -253,32 +291,14 @@ int CheckBattle(const char* pictureFile, const char* placesFile) {
     if (p.kind == "enemy") enemies.push_back(p);
   }
 
-  // The castle: its picture, rasterised at the size the battlefield gives it, is what the
-  // screenshot shows there (the HUD's bar on its walls and enemies at its gate hide a little of
-  // it); one castle height higher the field shows instead, so the check tells places apart.
+  // The castle: its picture at the size the battlefield gives it (the HUD's bar on its walls and
+  // enemies at its gate hide a little of it).
   Check(castle != nullptr, std::string(placesFile) + " places the castle");
-  if (castle) {
-    std::optional<Picture> art =
-        Rasterise(castle->name, static_cast<int>(std::lround(castle->w)), static_cast<int>(std::lround(castle->h)));
-    Check(art.has_value(), "the castle's picture " + castle->name + " can be rasterised");
-    if (art) {
-      const double here = ArtMatch(shot, *art, castle->Left(), castle->Top());
-      const double above = ArtMatch(shot, *art, castle->Left(), castle->Top() - art->height);
-      Check(here >= 0.7, "the castle is drawn at (" + Fixed(castle->x) + ", " + Fixed(castle->y) +
-                             "): " + Fixed(here * 100) + "% of its picture matches");
-      Check(above < 0.3, "one castle height above it the castle is not drawn (" + Fixed(above * 100) + "% match)");
-    }
-  }
+  if (castle) CheckDrawnAt(shot, *castle, "castle", 0.7, false);
 
   // The enemies: the field's picture, rasterised as the background is drawn, is hidden by each
   // enemy's body; the field elsewhere (the control) matches it.
-  Background bg;
-  if (background) {
-    bg.art = Rasterise(background->name, static_cast<int>(std::lround(background->w)),
-                       static_cast<int>(std::lround(background->h)));
-    bg.left = background->Left();
-    bg.top = background->Top();
-  }
+  const Background bg = LoadBackground(background);
   Check(bg.art.has_value(), std::string(placesFile) + " names the background picture and it can be rasterised");
   const int fieldTop = shot.Y(hud::topPanelBottom) + 4;
   const int fieldBottom = castle ? castle->Top() - 4 : shot.Y(hud::castleBarCentre.y - 100);
@@ -319,16 +339,6 @@ int CheckBattle(const char* pictureFile, const char* placesFile) {
 
 }  // namespace
 
-// The picture mirrored left to right (a tower facing the other way).
-Picture Mirrored(const Picture& p) {
-  Picture out = p;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x)
-      std::memcpy(out.rgba.data() + (static_cast<size_t>(y) * p.width + x) * 4,
-                  p.rgba.data() + (static_cast<size_t>(y) * p.width + (p.width - 1 - x)) * 4, 4);
-  return out;
-}
-
 int CheckTowers(const char* pictureFile, const char* placesFile) {
   Picture shot;
   if (!Load(pictureFile, shot)) return 1;
@@ -340,30 +350,11 @@ int CheckTowers(const char* pictureFile, const char* placesFile) {
     if (p.kind == "tower" || p.kind == "towerflipped") towers.push_back(p);
     if (p.kind == "shot") shots.push_back(p);
   }
-  // Each tower: its level's picture, rasterised at the drawn size (mirrored when the tower faces
-  // left), is what the screenshot shows there (a shot leaving its muzzle may hide a little of it);
-  // one tower height higher the field shows instead.
+  // Each tower: its level's picture (a shot leaving its muzzle may hide a little of it).
   Check(!towers.empty(), std::string(placesFile) + " places the towers");
-  for (const Placed& t : towers) {
-    std::optional<Picture> art =
-        Rasterise(t.name, static_cast<int>(std::lround(t.w)), static_cast<int>(std::lround(t.h)));
-    Check(art.has_value(), "the tower picture " + t.name + " can be rasterised");
-    if (!art) continue;
-    if (t.kind == "towerflipped") art = Mirrored(*art);
-    const double here = ArtMatch(shot, *art, t.Left(), t.Top());
-    const double above = ArtMatch(shot, *art, t.Left(), t.Top() - art->height);
-    Check(here >= 0.6, "the tower " + t.name + " is drawn at (" + Fixed(t.x) + ", " + Fixed(t.y) +
-                           "): " + Fixed(here * 100) + "% of its picture matches");
-    Check(above < 0.3, "one tower height above it the tower is not drawn (" + Fixed(above * 100) + "% match)");
-  }
+  for (const Placed& t : towers) CheckDrawnAt(shot, t, "tower", 0.6, t.kind == "towerflipped");
   // The shots: the field's picture is hidden where a shot flies.
-  Background bg;
-  if (background) {
-    bg.art = Rasterise(background->name, static_cast<int>(std::lround(background->w)),
-                       static_cast<int>(std::lround(background->h)));
-    bg.left = background->Left();
-    bg.top = background->Top();
-  }
+  const Background bg = LoadBackground(background);
   Check(bg.art.has_value(), std::string(placesFile) + " names the background picture and it can be rasterised");
   int drawn = 0;
   for (const Placed& s : shots) {

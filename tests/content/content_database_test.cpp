@@ -9,6 +9,7 @@
 
 #include "content/active_power_data.h"
 #include "content/chest_data.h"
+#include "content/content_fixture.h"
 #include "content/enemy_data.h"
 #include "content/item_data.h"
 #include "content/level_data_scriptable.h"
@@ -512,19 +513,7 @@ TEST(ContentDatabase, InstanceLogsEachErrorAndCarriesOn) {
 
 // ---- the shipped content ----
 
-class ShippedContent : public wktest::WorldTest {
- protected:
-  static void SetUpTestSuite() {
-    result = new ContentDatabase::LoadResult(ContentDatabase::Load(platform::Assets::Path("content")));
-  }
-  static void TearDownTestSuite() {
-    delete result;
-    result = nullptr;
-  }
-  static ContentDatabase::LoadResult* result;
-  const ContentDatabase& db() { return *result->content; }
-};
-ContentDatabase::LoadResult* ShippedContent::result = nullptr;
+class ShippedContent : public wktest::ShippedContentTest {};
 
 TEST_F(ShippedContent, LoadsWithoutErrorsAndPassesTheLevelCheck) {
   EXPECT_TRUE(result->ok()) << AllErrors(*result);

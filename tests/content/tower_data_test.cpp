@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/content_database.h"
+#include "content/content_fixture.h"
 #include "content/tower_skill_card_data.h"
 #include "platform/core/assets.h"
 #include "support/test_world.h"
@@ -231,19 +232,7 @@ TEST(TowerData, EveryValueAddressReadsTheNumberWrittenAtItsPath) {
 
 // ---- the shipped towers ----
 
-class ShippedTowers : public wktest::WorldTest {
- protected:
-  static void SetUpTestSuite() {
-    result = new ContentDatabase::LoadResult(ContentDatabase::Load(platform::Assets::Path("content")));
-  }
-  static void TearDownTestSuite() {
-    delete result;
-    result = nullptr;
-  }
-  static ContentDatabase::LoadResult* result;
-  const ContentDatabase& db() { return *result->content; }
-};
-ContentDatabase::LoadResult* ShippedTowers::result = nullptr;
+class ShippedTowers : public wktest::ShippedContentTest {};
 
 // The weapon kinds the battle has, told apart by the tower and projectile kinds and, for straight
 // shots, by the attack pattern of some level.
