@@ -79,8 +79,12 @@ TEST_F(MagicRayTest, RaysStartEveryCooldownPlusDurationAndLastTheirDurationThenC
     const double slack = 3.0 / 90.0;
     EXPECT_NEAR(w[0].on - built, c.period, slack) << "the first ray comes one full wait after placement";
     for (size_t i = 0; i < w.size(); ++i) {
-      if (i > 0) EXPECT_NEAR(w[i].on - w[i - 1].on, c.period, slack);
-      if (w[i].off > 0) EXPECT_NEAR(w[i].off - w[i].on, c.on + MagicRay::kOpenCloseTime, slack) << "on, then closing";
+      if (i > 0) {
+        EXPECT_NEAR(w[i].on - w[i - 1].on, c.period, slack);
+      }
+      if (w[i].off > 0) {
+        EXPECT_NEAR(w[i].off - w[i].on, c.on + MagicRay::kOpenCloseTime, slack) << "on, then closing";
+      }
     }
     // The next case builds a second tower in the next slot; this one is silenced.
     tower->gameObject()->SetActive(false);

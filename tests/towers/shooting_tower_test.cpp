@@ -278,7 +278,9 @@ TEST_F(PatternTest, TheConeFansOutFromTheAimByTheRunningAngle) {
     ASSERT_EQ(shots.size(), c.angles.size()) << c.parallel << "/" << c.cone;
     for (size_t i = 0; i < shots.size(); ++i) {
       EXPECT_NEAR(SignedAngle(aim, Up(shots[i])), c.angles[i], 1e-2f) << c.parallel << "/" << c.cone << " #" << i;
-      if (i >= static_cast<size_t>(c.parallel)) EXPECT_VEC2_NEAR(Pos(shots[i]), spawn);
+      if (i >= static_cast<size_t>(c.parallel)) {
+        EXPECT_VEC2_NEAR(Pos(shots[i]), spawn);
+      }
     }
     enemy->Die();
   }
