@@ -168,12 +168,16 @@ class PairTable {
   uint32_t stamp_ = 0;
 };
 
-// A begin-overlap found by the pair pass, sent after it.
+// A begin-overlap found by the pair pass, sent after it. A side is sent to only while its slot still
+// holds the body the pair was found for: same collider and same generation, so a collider taken out
+// and put back by a handler gets the new overlap at the next step, wherever its slot is then.
+struct Side {
+  uint32_t slot;
+  uint32_t generation;
+  ObjectHandle handle;
+};
 struct BeginEvent {
-  uint32_t slotA;
-  ObjectHandle a;
-  uint32_t slotB;
-  ObjectHandle b;
+  Side a, b;
 };
 
 // One cell of an entry, with what the pair loop rejects on before reading the entries.
@@ -328,13 +332,15 @@ void SyncLayers(State& s) {
   }
 }
 
-// The collider of a slot if it is still the one recorded and may take part (alive, active, enabled,
-// not being destroyed).
-Collider2D* Live(uint32_t slot, ObjectHandle handle) {
+// The collider of a side if its slot still holds that body and it may take part (alive, active,
+// enabled, not being destroyed).
+Collider2D* Live(const Side& side) {
   const State& s = S();
-  if (slot >= s.entries.size()) return nullptr;
-  const Entry& e = s.entries[slot];
-  if (!e.collider || !e.placed || !(e.handle == handle) || !handle.IsAlive()) return nullptr;
+  if (side.slot >= s.entries.size()) return nullptr;
+  const Entry& e = s.entries[side.slot];
+  if (!e.collider || !e.placed || e.generation != side.generation || !(e.handle == side.handle) ||
+      !side.handle.IsAlive())
+    return nullptr;
   if (e.collider->IsDestroyPending() || e.gameObject->IsDestroyPending()) return nullptr;
   if (!e.collider->isActiveAndEnabled()) return nullptr;
   return e.collider;
@@ -372,15 +378,15 @@ void FreeWorldIfEmpty() {
 
 // Sends OnTriggerEnter2D(other) to the enabled behaviours of `self`'s object, re-checking both
 // colliders before each call: a handler may deactivate or destroy either side.
-void Send(uint32_t selfSlot, ObjectHandle selfHandle, uint32_t otherSlot, ObjectHandle otherHandle) {
-  Collider2D* self = Live(selfSlot, selfHandle);
+void Send(const Side& selfSide, const Side& otherSide) {
+  Collider2D* self = Live(selfSide);
   if (!self) return;
   GameObject* go = self->gameObject();
   // Components added by a handler join from the next event on this object, not this one.
   const size_t count = go->components().size();
   for (size_t i = 0; i < count && i < go->components().size(); ++i) {
-    Collider2D* other = Live(otherSlot, otherHandle);
-    if (!other || !Live(selfSlot, selfHandle)) return;
+    Collider2D* other = Live(otherSide);
+    if (!other || !Live(selfSide)) return;
     auto* behaviour = dynamic_cast<Behaviour*>(go->components()[i].get());
     if (!behaviour || behaviour->IsDestroyPending() || !behaviour->isActiveAndEnabled()) continue;
     behaviour->OnTriggerEnter2D(*other);
@@ -749,12 +755,12 @@ void PhysicsWorld::Step() {
   s.events.clear();
   for (const Pair& p : s.fresh) {
     const auto a = static_cast<uint32_t>(p.key >> 32), b = static_cast<uint32_t>(p.key);
-    s.events.push_back({a, s.entries[a].handle, b, s.entries[b].handle});
+    s.events.push_back({{a, p.generationA, s.entries[a].handle}, {b, p.generationB, s.entries[b].handle}});
   }
   for (size_t i = 0; i < s.events.size(); ++i) {
     const BeginEvent ev = s.events[i];
-    Send(ev.slotA, ev.a, ev.slotB, ev.b);
-    Send(ev.slotB, ev.b, ev.slotA, ev.a);
+    Send(ev.a, ev.b);
+    Send(ev.b, ev.a);
   }
 }
 

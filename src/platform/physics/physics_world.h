@@ -11,7 +11,8 @@
 // crowded layers; short layer lists and shapes too large for the grid are tested against the lists
 // directly. Overlapping pairs absent from the previous step's table are the new ones, sent in order
 // of their slots after the pair pass, which calls no game code; a slot's generation makes a re-added
-// collider's pairs new. Events carry slots and handles, checked before each call, never pointers.
+// collider's pairs new. Events carry slots, generations and handles, checked before each call, never
+// pointers: an event found for a body that has left since is dropped, even if it came back.
 //
 // The world exists while at least one body does: removing the last body (as Application::Shutdown
 // does when it tears the scenes down) clears every table and recorded pair, so runs share nothing.
@@ -44,7 +45,7 @@ class PhysicsWorld {
   // The trigger flag changed: its pairs are filtered again from the next step.
   static void Refilter(Collider2D& collider);
 
-  // Brings every changed body up to date (before a step and before each query).
+  // Brings every changed body up to date (before a step; a query brings up only the lists of its mask).
   static void SyncAll();
   // Exact point test against the collider's shape, synced first; false without a (valid) body.
   static bool TestPoint(const Collider2D& collider, Vector2 point);

@@ -315,7 +315,7 @@ struct Mover {
 uint32_t Next(uint32_t& state) { return state = state * 1664525u + 1013904223u; }
 float Unit(uint32_t& state) { return static_cast<float>(Next(state) >> 8) / static_cast<float>(1u << 24); }
 
-std::vector<std::string> RunCrowd(bool checkAgainstQueries) {
+std::vector<std::string> RunCrowd(bool checkAgainstQueries, Vector2 origin = {}) {
   wktest::TestWorld world;
   Physics2D::IgnoreLayerCollision(8, 8);
   Physics2D::IgnoreLayerCollision(9, 10);
@@ -325,10 +325,10 @@ std::vector<std::string> RunCrowd(bool checkAgainstQueries) {
   std::vector<Mover> movers;
   constexpr float kField = 14;
   for (int i = 0; i < 240; ++i) {
-    Vector2 p{Unit(seed) * kField, Unit(seed) * kField};
+    Vector2 p{origin.x + Unit(seed) * kField, origin.y + Unit(seed) * kField};
     ShapeSpec spec = Unit(seed) < 0.6f ? C(p, 0.1f + 0.5f * Unit(seed))
                                        : B(p, {0.1f + 1.2f * Unit(seed), 0.1f + 0.8f * Unit(seed)}, 360 * Unit(seed));
-    if (i == 0) spec = B({kField / 2, 2}, {6, 1.6f});
+    if (i == 0) spec = B({origin.x + kField / 2, origin.y + 2}, {6, 1.6f});
     const bool trigger = Unit(seed) < 0.5f;
     const int layer = 8 + static_cast<int>(Next(seed) % 3);
     Mover m{Make("m" + std::to_string(i), spec, trigger, layer),
@@ -365,8 +365,8 @@ std::vector<std::string> RunCrowd(bool checkAgainstQueries) {
       Mover& m = movers[i];
       Transform* t = m.made.go->transform();
       Vector3 p = t->position() + Vector3(m.velocity.x, m.velocity.y, 0) * 0.2f;
-      if (p.x < 0 || p.x > kField) m.velocity.x = -m.velocity.x;
-      if (p.y < 0 || p.y > kField) m.velocity.y = -m.velocity.y;
+      if (p.x < origin.x || p.x > origin.x + kField) m.velocity.x = -m.velocity.x;
+      if (p.y < origin.y || p.y > origin.y + kField) m.velocity.y = -m.velocity.y;
       t->SetPosition(p);
       t->Rotate({0, 0, m.spin});
       if ((frame + static_cast<int>(i)) % 17 == 0) m.made.go->SetActive(!m.made.go->activeSelf());
@@ -397,6 +397,14 @@ TEST(OverlapWorldRunsTest, EventsMatchTheQueriesFrameByFrameAndRepeat) {
   const std::vector<std::string> first = RunCrowd(true);
   EXPECT_GT(first.size(), 200u);
   EXPECT_EQ(RunCrowd(false), first);
+}
+
+// The same crowd across cell rows of negative index, and far from the origin.
+TEST(OverlapWorldRunsTest, EventsMatchTheQueriesAwayFromTheOrigin) {
+  for (Vector2 origin : {Vector2{-7, -7}, Vector2{-1000.5f, 2000.25f}, Vector2{-40000, -40000}}) {
+    SCOPED_TRACE(testing::Message() << "origin " << origin.x << ", " << origin.y);
+    EXPECT_GT(RunCrowd(true, origin).size(), 200u);
+  }
 }
 
 }  // namespace
