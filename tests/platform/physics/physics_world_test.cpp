@@ -38,7 +38,7 @@ class EnterLog : public Behaviour {
   }
 };
 
-struct ShapeSpec {
+struct ShapeCase {
   bool circle;
   Vector2 center;
   float radius;  // circles
@@ -46,8 +46,8 @@ struct ShapeSpec {
   float degrees;
 };
 
-ShapeSpec C(Vector2 center, float radius) { return {true, center, radius, {}, 0}; }
-ShapeSpec B(Vector2 center, Vector2 size, float degrees = 0) { return {false, center, 0, size, degrees}; }
+ShapeCase C(Vector2 center, float radius) { return {true, center, radius, {}, 0}; }
+ShapeCase B(Vector2 center, Vector2 size, float degrees = 0) { return {false, center, 0, size, degrees}; }
 
 struct Made {
   GameObject* go;
@@ -55,29 +55,29 @@ struct Made {
   EnterLog* log;
 };
 
-Made Make(const std::string& name, const ShapeSpec& spec, bool trigger, int layer = 0, Vector2 shift = {}) {
+Made Make(const std::string& name, const ShapeCase& shape, bool trigger, int layer = 0, Vector2 shift = {}) {
   GameObject* go = GameObject::Create(name);
   go->layer = layer;
-  go->transform()->SetPosition({spec.center.x + shift.x, spec.center.y + shift.y, 0});
-  go->transform()->SetEulerAngles({0, 0, spec.degrees});
+  go->transform()->SetPosition({shape.center.x + shift.x, shape.center.y + shift.y, 0});
+  go->transform()->SetEulerAngles({0, 0, shape.degrees});
   Collider2D* collider;
-  if (spec.circle) {
+  if (shape.circle) {
     auto* c = go->AddComponent<CircleCollider2D>();
-    c->SetRadius(spec.radius);
+    c->SetRadius(shape.radius);
     collider = c;
   } else {
     auto* b = go->AddComponent<BoxCollider2D>();
-    b->SetSize(spec.size);
+    b->SetSize(shape.size);
     collider = b;
   }
   collider->SetIsTrigger(trigger);
   return {go, collider, go->AddComponent<EnterLog>()};
 }
 
-Hits QueryNames(const ShapeSpec& spec, Vector2 shift = {}, int mask = Physics2D::kAllLayers) {
-  const Vector2 at{spec.center.x + shift.x, spec.center.y + shift.y};
-  const std::vector<Collider2D*> hits = spec.circle ? Physics2D::OverlapCircleAll(at, spec.radius, mask)
-                                                    : Physics2D::OverlapBoxAll(at, spec.size, spec.degrees, mask);
+Hits QueryNames(const ShapeCase& shape, Vector2 shift = {}, int mask = Physics2D::kAllLayers) {
+  const Vector2 at{shape.center.x + shift.x, shape.center.y + shift.y};
+  const std::vector<Collider2D*> hits = shape.circle ? Physics2D::OverlapCircleAll(at, shape.radius, mask)
+                                                     : Physics2D::OverlapBoxAll(at, shape.size, shape.degrees, mask);
   Hits names;
   for (Collider2D* c : hits) names.push_back(c->gameObject()->name);
   std::sort(names.begin(), names.end());
@@ -86,7 +86,7 @@ Hits QueryNames(const ShapeSpec& spec, Vector2 shift = {}, int mask = Physics2D:
 
 struct PairCase {
   const char* what;
-  ShapeSpec a, b;
+  ShapeCase a, b;
   bool overlap;
 };
 
@@ -158,7 +158,7 @@ TEST(OverlapWorldRunsTest, APairOverManyCellsIsReportedOnce) {
 TEST(OverlapWorldRunsTest, LargeCollidersAgainstManySmallOnes) {
   struct Case {
     const char* what;
-    ShapeSpec walls;
+    ShapeCase walls;
     int wallsLayer;
   };
   const Case cases[] = {
@@ -306,7 +306,7 @@ TEST_F(OverlapWorldTest, ColliderOnALayerOutsideTheMasksStillMeetsTriggers) {
 // own tests), and two runs give the same events in the same order.
 struct Mover {
   Made made;
-  ShapeSpec spec;
+  ShapeCase shape;
   Vector2 velocity;
   float spin;
   bool trigger;
@@ -326,20 +326,20 @@ std::vector<std::string> RunCrowd(bool checkAgainstQueries, Vector2 origin = {})
   constexpr float kField = 14;
   for (int i = 0; i < 240; ++i) {
     Vector2 p{origin.x + Unit(seed) * kField, origin.y + Unit(seed) * kField};
-    ShapeSpec spec = Unit(seed) < 0.6f ? C(p, 0.1f + 0.5f * Unit(seed))
-                                       : B(p, {0.1f + 1.2f * Unit(seed), 0.1f + 0.8f * Unit(seed)}, 360 * Unit(seed));
-    if (i == 0) spec = B({origin.x + kField / 2, origin.y + 2}, {6, 1.6f});
+    ShapeCase shape = Unit(seed) < 0.6f ? C(p, 0.1f + 0.5f * Unit(seed))
+                                        : B(p, {0.1f + 1.2f * Unit(seed), 0.1f + 0.8f * Unit(seed)}, 360 * Unit(seed));
+    if (i == 0) shape = B({origin.x + kField / 2, origin.y + 2}, {6, 1.6f});
     const bool trigger = Unit(seed) < 0.5f;
     const int layer = 8 + static_cast<int>(Next(seed) % 3);
-    Mover m{Make("m" + std::to_string(i), spec, trigger, layer),
-            spec,
+    Mover m{Make("m" + std::to_string(i), shape, trigger, layer),
+            shape,
             {Unit(seed) - 0.5f, Unit(seed) - 0.5f},
             (Unit(seed) - 0.5f) * 40,
             trigger};
     movers.push_back(m);
   }
   const auto shapeOf = [](const Mover& m) {
-    ShapeSpec s = m.spec;
+    ShapeCase s = m.shape;
     const Vector3 p = m.made.go->transform()->position();
     s.center = {p.x, p.y};
     s.degrees = m.made.go->transform()->eulerAngles().z;
