@@ -178,12 +178,23 @@ std::optional<std::vector<StartingTower>> ParseTowerList(const std::string& text
   return towers;
 }
 
-int CastleSlotsAtStart() {
+namespace {
+
+// The castle size a battle starts with, chosen as the castle chooses it (size k + 1 for a castle-size
+// talent of k); null when the battlefield has none.
+const CastleSizeLevelData* StartingCastleSize() {
   const std::vector<CastleSizeLevelData>& sizes = ContentDatabase::Instance().battlefield.castle.sizeLevels;
-  if (sizes.empty()) return 0;
+  if (sizes.empty()) return nullptr;
   TalentsManager* talents = TalentsManager::Instance();
   const int k = talents ? static_cast<int>(talents->GetTalentValue(TalentEffect::CastleSize)) : 0;
-  return static_cast<int>(sizes[std::clamp(k + 1, 0, static_cast<int>(sizes.size()) - 1)].towerPositions.size());
+  return &sizes[std::clamp(k + 1, 0, static_cast<int>(sizes.size()) - 1)];
+}
+
+}  // namespace
+
+int CastleSlotsAtStart() {
+  const CastleSizeLevelData* size = StartingCastleSize();
+  return size ? static_cast<int>(size->towerPositions.size()) : 0;
 }
 
 std::optional<BattleChoice> ParseBattleChoice(const std::string& text, bool hunt, std::string& error) {
@@ -289,15 +300,12 @@ std::vector<std::string> DescribeBattleScreen() {
   }
   // The castle's picture where the battlefield puts it, at the size level the castle builds.
   const BattlefieldData& field = ContentDatabase::Instance().battlefield;
-  if (auto* castle = SceneManager::FindObjectOfType<PlayerCastle>(); castle && !field.castle.sizeLevels.empty()) {
-    TalentsManager* talents = TalentsManager::Instance();
-    const int k = talents ? static_cast<int>(talents->GetTalentValue(TalentEffect::CastleSize)) : 0;
-    const int last = static_cast<int>(field.castle.sizeLevels.size()) - 1;
-    const CastleSizeLevelData& size = field.castle.sizeLevels[std::clamp(k + 1, 0, last)];
-    const Vector2 centre = field.castle.position + size.spriteOffset;
-    const Rect rect(centre.x - size.spriteSize.x / 2, centre.y - size.spriteSize.y / 2, size.spriteSize.x,
-                    size.spriteSize.y);
-    lines.push_back(DescribeRect(*camera, "castle " + SpriteFile(size.sprite.Load()), rect));
+  const CastleSizeLevelData* size = StartingCastleSize();
+  if (SceneManager::FindObjectOfType<PlayerCastle>() && size) {
+    const Vector2 centre = field.castle.position + size->spriteOffset;
+    const Rect rect(centre.x - size->spriteSize.x / 2, centre.y - size->spriteSize.y / 2, size->spriteSize.x,
+                    size->spriteSize.y);
+    lines.push_back(DescribeRect(*camera, "castle " + SpriteFile(size->sprite.Load()), rect));
   }
   // Each tower's picture at its current level ("tower" or "towerflipped" when drawn mirrored).
   if (auto* castle = SceneManager::FindObjectOfType<PlayerCastle>()) {

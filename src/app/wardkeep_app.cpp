@@ -135,15 +135,20 @@ bool StartFirstScene(const Options& o) {
   return true;
 }
 
+// The start of a run without a window; false (everything shut down again) when the first scene
+// cannot start.
+bool StartHeadless(const Options& o, ThrowawayDataFolder* throwaway) {
+  platform::Application::isHeadless = true;
+  StartGame(o, throwaway);
+  if (StartFirstScene(o)) return true;
+  platform::Application::Shutdown();
+  return false;
+}
+
 // --headless with --battle or --hunt: the battle to its end, one line of outcome.
 int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
   using namespace platform;
-  Application::isHeadless = true;
-  StartGame(o, throwaway);
-  if (!StartFirstScene(o)) {
-    Application::Shutdown();
-    return 2;
-  }
+  if (!StartHeadless(o, throwaway)) return 2;
   BattleReport report = RunBattleHeadless(1.0 / Application::targetFrameRate, o.frames, script);
   std::printf("%s\n", report.line.c_str());
   std::fflush(stdout);
@@ -153,12 +158,7 @@ int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFold
 
 int RunHeadless(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
   using namespace platform;
-  Application::isHeadless = true;
-  StartGame(o, throwaway);
-  if (!StartFirstScene(o)) {
-    Application::Shutdown();
-    return 2;
-  }
+  if (!StartHeadless(o, throwaway)) return 2;
   const double step = 1.0 / Application::targetFrameRate;
   // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
   // --frames a script runs to its last event and one frame past it.

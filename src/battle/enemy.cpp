@@ -64,6 +64,16 @@ ColorChangeSystem* Enemy::colorChangeSystem() {
   return _colorChangeSystem.Get();
 }
 
+const std::string& Enemy::Tag() {
+  static const std::string tag = "Enemy";
+  return tag;
+}
+
+int Enemy::LayerMaskBit() {
+  static const int mask = platform::LayerMask::GetMask({"Enemy"});
+  return mask;
+}
+
 float Enemy::Speed() {
   StatusEffectSystem* s = status();
   return s && !s->CanMove() ? 0.0f : speed;

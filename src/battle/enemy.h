@@ -93,6 +93,9 @@ class Enemy : public com::Velmo::Tools::VelmoObjectPooler<Enemy>::PooledObject {
   int MaxHealth() const { return maxHealth; }
   // `speed` while the status allows moving, else 0.
   float Speed();
+  // The tag and the layer-mask bit every enemy object carries, for overlap filters.
+  static const std::string& Tag();
+  static int LayerMaskBit();
   // Hop height: boss 0.3, elite 0.15, other 0.05.
   float StepHeight() const { return isBoss ? 0.3f : isElite ? 0.15f : 0.05f; }
   float DifficultyRating() const;

@@ -92,7 +92,7 @@ Prefab EnemyPrefab(const EnemyData& data) {
     // Built inactive so that Awake runs once over the finished tree.
     GameObject* root = GameObject::Create(d->enemyName, parent);
     root->SetActive(false);
-    root->tag = "Enemy";
+    root->tag = Enemy::Tag();
     root->layer = LayerMask::NameToLayer("Enemy");
     Transform* rt = root->transform();
     const float scale = d->scale;

@@ -70,6 +70,11 @@ PlayerCastle* PlayerCastle::Instance() {
   return instance.Get();
 }
 
+float PlayerCastle::CurrentPassive(Stat stat) {
+  const PlayerCastle* castle = Instance();
+  return castle ? castle->GetPassiveStatMultiplier(stat) : 0.0f;
+}
+
 float PlayerCastle::GetPassiveStatMultiplier(Stat stat) const {
   int i = static_cast<int>(stat);
   return i >= 0 && i < kStatCount ? statMultipliers[i] : 0.0f;
@@ -277,7 +282,8 @@ void PlayerCastle::AddTower(const TowerSkillCardData& skillData) {
   for (platform::Transform* candidate : towerPositions) {
     if (!candidate) continue;
     bool taken = false;
-    for (platform::Transform* child : candidate->children()) taken = taken || child->gameObject()->GetComponent<Tower>();
+    for (platform::Transform* child : candidate->children())
+      taken = taken || child->gameObject()->GetComponent<Tower>();
     if (!taken) {
       slot = candidate;
       break;

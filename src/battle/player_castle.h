@@ -73,6 +73,8 @@ class PlayerCastle : public com::Velmo::Tools::CachedReferences {
   int MaxTowers() const { return static_cast<int>(towerPositions.size()); }
   // The bonus a passive card holds for `stat`; 0 when none set it.
   float GetPassiveStatMultiplier(Stat stat) const;
+  // The live castle's bonus for `stat`; 0 when there is no castle (towers and shots built alone).
+  static float CurrentPassive(Stat stat);
   // Replaces the value for `stat` (passive levels do not add up).
   void SetPassiveStatMultiplier(Stat stat, float value);
   void ClearPassiveStatMultipliers() { statMultipliers.fill(0.0f); }

@@ -1,5 +1,6 @@
 #include "towers/dark_energy_projectile.h"
 
+#include "battle/player_castle.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -18,6 +19,6 @@ void DarkEnergyProjectile::Update() {
     if (inPool) return;
   }
   if (sprite) sprite->Rotate({0, 0, rotateSpeed * platform::Time::deltaTime});
-  const float s = (1 + 0.5f * elapsed) * (1 + PassiveBonus(Stat::AreaOfEffect));
+  const float s = (1 + 0.5f * elapsed) * (1 + PlayerCastle::CurrentPassive(Stat::AreaOfEffect));
   MyTransform()->SetLocalScale({s, s, s});
 }

@@ -24,8 +24,6 @@ using platform::Vector3;
 
 namespace {
 
-const std::string kEnemyTag = "Enemy";
-
 // Enabled segments, walked by the pause handlers. Reserved once so that joining never allocates
 // in a normal battle.
 std::vector<Firebreath*>& Registry() {
@@ -35,16 +33,6 @@ std::vector<Firebreath*>& Registry() {
     return r;
   }();
   return registry;
-}
-
-float AreaOfEffectBonus() {
-  PlayerCastle* castle = PlayerCastle::Instance();
-  return castle ? castle->GetPassiveStatMultiplier(Stat::AreaOfEffect) : 0.0f;
-}
-
-int EnemyMask() {
-  static const int mask = platform::LayerMask::GetMask({"Enemy"});
-  return mask;
 }
 
 }  // namespace
@@ -141,7 +129,7 @@ platform::Routine Firebreath::_Grow() {
   float elapsed = 0;
   for (;;) {
     elapsed += Time::deltaTime;
-    const float bonus = 1 + 0.5f * AreaOfEffectBonus();
+    const float bonus = 1 + 0.5f * PlayerCastle::CurrentPassive(Stat::AreaOfEffect);
     if (elapsed >= kGrowTime) {
       t->SetLocalScale(targetScale * bonus);
       co_return;
@@ -158,11 +146,12 @@ platform::Routine Firebreath::_DamageTicks() {
     platform::Transform* t = transform();
     const Vector3 position = t->position();
     const float radius = std::fabs(t->localScale().x) * kReach;
-    const int n = platform::Physics2D::OverlapCircleNonAlloc({position.x, position.y}, radius, hits_, EnemyMask());
+    const int n =
+        platform::Physics2D::OverlapCircleNonAlloc({position.x, position.y}, radius, hits_, Enemy::LayerMaskBit());
     const Vector3 up = t->up();
     for (int i = 0; i < n; ++i) {
       platform::Collider2D* c = hits_[static_cast<size_t>(i)];
-      if (!c || !c->CompareTag(kEnemyTag)) continue;
+      if (!c || !c->CompareTag(Enemy::Tag())) continue;
       Enemy* enemy = c->GetComponent<Enemy>();
       if (!enemy) continue;
       enemy->TakeDamage(damage, false, true);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/player_castle.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "towers/frag_grenade_projectile.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/enemy.h"
+#include "battle/player_castle.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -26,11 +27,6 @@ constexpr float kLowestPushedY = 1.4f;
 constexpr float kWidestPushedX = 3.5f;
 constexpr float kGrowTime = 0.1f;
 
-int EnemyLayerMask() {
-  static const int mask = 1 << platform::LayerMask::NameToLayer("Enemy");
-  return mask;
-}
-
 void ScaleUp(platform::Transform* t, float scale, bool grow) {
   if (!grow) {
     t->SetLocalScale({scale, scale, scale});
@@ -43,13 +39,13 @@ void ScaleUp(platform::Transform* t, float scale, bool grow) {
 }  // namespace
 
 float GrenadeProjectile::HitRadius() const {
-  return explosionRadius * (1 + PassiveBonus(Stat::AreaOfEffect) / kAreaDivisor);
+  return explosionRadius * (1 + PlayerCastle::CurrentPassive(Stat::AreaOfEffect) / kAreaDivisor);
 }
 
 void GrenadeProjectile::AreaHit() {
   const platform::Vector3 center = MyTransform()->position();
   const int count = platform::Physics2D::OverlapCircleNonAlloc(
-      platform::Vector2(center), HitRadius(), std::span<platform::Collider2D*>(hits_), EnemyLayerMask());
+      platform::Vector2(center), HitRadius(), std::span<platform::Collider2D*>(hits_), Enemy::LayerMaskBit());
   for (int i = 0; i < count; ++i) {
     Enemy* enemy = EnemyOf(*hits_[i]);
     if (!enemy) continue;
@@ -136,7 +132,7 @@ void GrenadeProjectile::ShowExplosionPicture(float radius) {
 }
 
 platform::Routine GrenadeProjectile::_DamageOverTime() {
-  const float duration = timeToLive * (1 + PassiveBonus(Stat::EffectDuration));
+  const float duration = timeToLive * (1 + PlayerCastle::CurrentPassive(Stat::EffectDuration));
   if (loopSound && duration > 0) com::Velmo::Tools::VelmoUtilities::PlaySFXLoop(loopSound, 1.0f, duration);
   // Counted in whole ticks so that float drift never adds or drops one, and each wait aims at the
   // tick's place in the schedule so that rounding waits up to whole frames never accumulates.

@@ -102,7 +102,7 @@ void GrenadeShootingTower::CreateProjectile(Vector2 origin, Vector2 destination)
   projectile->timeToLive = projectileData.timeToLive;
   projectile->statusTime = projectileData.statusTime;
   if (auto* grenade = dynamic_cast<GrenadeProjectile*>(projectile))
-    grenade->explosionRadius = attackData.areaRadius * (1.0f + Bonus(Stat::AreaOfEffect));
+    grenade->explosionRadius = attackData.areaRadius * (1.0f + PlayerCastle::CurrentPassive(Stat::AreaOfEffect));
   else
     ReportWrongProjectile("grenade");
   auto* thrown = dynamic_cast<ThrownProjectile*>(projectile);

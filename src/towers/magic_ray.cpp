@@ -15,17 +15,6 @@
 using platform::Vector2;
 using platform::Vector3;
 
-namespace {
-
-const std::string kEnemyTag = "Enemy";
-
-int EnemyMask() {
-  static const int mask = platform::LayerMask::GetMask({"Enemy"});
-  return mask;
-}
-
-}  // namespace
-
 bool MagicRay::OverlapsCircle(const platform::Collider2D& collider, Vector2 centre, float radius) {
   const platform::Bounds b = collider.bounds();
   if (collider.kind() == platform::Collider2D::Kind::Circle) {
@@ -74,13 +63,13 @@ platform::Routine MagicRay::_DamageTicks() {
     const Vector3 up = t->up();
     const Vector3 centre = t->position() + up * (kLength / 2);
     const float angle = t->eulerAngles().z;
-    const int n =
-        platform::Physics2D::OverlapBoxNonAlloc({centre.x, centre.y}, {width, kLength}, angle, hits_, EnemyMask());
+    const int n = platform::Physics2D::OverlapBoxNonAlloc({centre.x, centre.y}, {width, kLength}, angle, hits_,
+                                                          Enemy::LayerMaskBit());
     const Vector3 castlePosition = castle->transform()->position();
     const Vector2 castleCentre{castlePosition.x, castlePosition.y};
     for (int i = 0; i < n; ++i) {
       platform::Collider2D* c = hits_[static_cast<size_t>(i)];
-      if (!c || !c->CompareTag(kEnemyTag)) continue;
+      if (!c || !c->CompareTag(Enemy::Tag())) continue;
       if (!OverlapsCircle(*c, castleCentre, castle->attackRange)) continue;
       Enemy* enemy = c->GetComponent<Enemy>();
       if (!enemy) continue;

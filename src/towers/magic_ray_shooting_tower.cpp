@@ -14,22 +14,8 @@
 
 using platform::Vector3;
 
-namespace {
-
-float CastleBonus(Stat stat) {
-  const PlayerCastle* castle = PlayerCastle::Instance();
-  return castle ? castle->GetPassiveStatMultiplier(stat) : 0.0f;
-}
-
-const std::string& AttackAnimationName() {
-  static const std::string name = "attack";
-  return name;
-}
-
-}  // namespace
-
 float MagicRayShootingTower::RayDuration() const {
-  return projectileData.timeToLive * (1 + CastleBonus(Stat::EffectDuration));
+  return projectileData.timeToLive * (1 + PlayerCastle::CurrentPassive(Stat::EffectDuration));
 }
 
 void MagicRayShootingTower::Shoot() {
@@ -44,13 +30,11 @@ void MagicRayShootingTower::Shoot() {
       const Vector3 diff = aim - from;
       const float length = diff.magnitude();
       const Vector3 d = length < 1e-5f ? Vector3::zero() : diff / length;
-      if (currentLevelComponent) {
-        currentLevelComponent->SetFlipX(d.x < 0);
-        if (currentLevelComponent->animator) currentLevelComponent->animator->ChangeAnimation(AttackAnimationName());
-      }
+      if (currentLevelComponent) currentLevelComponent->SetFlipX(d.x < 0);
+      PlayAttackAnimation();
       magicRay->transform()->SetPosition(from);
       PlaySFX(shootSound, true);
-      magicRay->StartRay({d.x, d.y}, attackData.areaRadius * (1 + CastleBonus(Stat::AreaOfEffect)),
+      magicRay->StartRay({d.x, d.y}, attackData.areaRadius * (1 + PlayerCastle::CurrentPassive(Stat::AreaOfEffect)),
                          projectileData.damage, projectileData.knockbackForce);
       // A stop still pending from an earlier ray must not cut this one short.
       magicRay->StopRoutine(rayStop_);
@@ -61,7 +45,8 @@ void MagicRayShootingTower::Shoot() {
 }
 
 platform::Routine MagicRayShootingTower::_ShootCooldown() {
-  co_await platform::Seconds{attackData.attackCooldown * (1 - CastleBonus(Stat::Cooldown)) + RayDuration()};
+  co_await platform::Seconds{attackData.attackCooldown * (1 - PlayerCastle::CurrentPassive(Stat::Cooldown)) +
+                             RayDuration()};
   const GameManager* gm = GameManager::Instance();
   if (gm && gm->gameOver) co_return;
   Shoot();

@@ -17,8 +17,6 @@ namespace {
 using platform::ParticleSystem;
 using platform::Transform;
 
-const std::string kEnemyTag = "Enemy";
-
 // Visits the effect and every effect below it (inactive children included) without building a list.
 template <typename F>
 void ForEachEffect(ParticleSystem* root, F&& f) {
@@ -110,16 +108,11 @@ void Projectile::StepForward() {
 }
 
 Enemy* Projectile::EnemyOf(platform::Collider2D& other) {
-  if (!other.CompareTag(kEnemyTag)) return nullptr;
+  if (!other.CompareTag(Enemy::Tag())) return nullptr;
   return other.GetComponentInParent<Enemy>(true);
 }
 
 void Projectile::HitFeedback() {
   platform::Haptics::PlayPreset(platform::HapticPreset::LightImpact);
   PlaySFX(hitSound, true);
-}
-
-float Projectile::PassiveBonus(Stat stat) {
-  PlayerCastle* castle = PlayerCastle::Instance();
-  return castle ? castle->GetPassiveStatMultiplier(stat) : 0.0f;
 }

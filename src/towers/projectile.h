@@ -59,5 +59,4 @@ class Projectile : public com::Velmo::Tools::VelmoObjectPooler<Projectile>::Pool
   // A light haptic pulse and the hit sound.
   void HitFeedback();
   // The castle's passive bonus for `stat`; 0 without a castle.
-  static float PassiveBonus(Stat stat);
 };

@@ -64,11 +64,6 @@ const std::string& AttackAnimation() {
 
 }  // namespace
 
-float ShootingTower::Bonus(Stat stat) {
-  const PlayerCastle* castle = PlayerCastle::Instance();
-  return castle ? castle->GetPassiveStatMultiplier(stat) : 0.0f;
-}
-
 void ShootingTower::SetLevel(int level) {
   Tower::SetLevel(level);
   if (currentLevel != level || !levelsParent) return;  // refused (logged by Tower::SetLevel)
@@ -92,9 +87,9 @@ void ShootingTower::Start() {
 }
 
 float ShootingTower::CooldownSeconds() const {
-  float wait = attackData.attackCooldown * (1.0f - Bonus(Stat::Cooldown));
+  float wait = attackData.attackCooldown * (1.0f - PlayerCastle::CurrentPassive(Stat::Cooldown));
   // Weapons whose shot lasts (flames, rays) wait for it too; the duration bonus counts as seconds.
-  if (addDurationToCooldown) wait += projectileData.timeToLive + Bonus(Stat::EffectDuration);
+  if (addDurationToCooldown) wait += projectileData.timeToLive + PlayerCastle::CurrentPassive(Stat::EffectDuration);
   return wait;
 }
 
@@ -285,8 +280,8 @@ void ShootingTower::CreateProjectile(Vector2 origin, Vector2 direction) {
   }
   t->Rotate({0, 0, Random::Range(-dispersion, dispersion)});
 
-  const float speedBonus = Bonus(Stat::BulletSpeed);
-  const float durationBonus = Bonus(Stat::EffectDuration);
+  const float speedBonus = PlayerCastle::CurrentPassive(Stat::BulletSpeed);
+  const float durationBonus = PlayerCastle::CurrentPassive(Stat::EffectDuration);
   projectile->speed = projectileData.speed * (1.0f + speedBonus);
   projectile->damage = projectileData.damage;
   projectile->bulletHealth = projectileData.bulletHealth;

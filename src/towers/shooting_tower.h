@@ -68,7 +68,6 @@ class ShootingTower : public Tower {
   Projectile* TakeProjectile(platform::Vector2 origin);
   void PlayAttackAnimation();
   // A passive bonus of the castle; 0 without a castle.
-  static float Bonus(Stat stat);
 
  private:
   // Row origin: x and y each from their own read of BulletSpawnPoint (side spawns draw anew).

@@ -1,12 +1,13 @@
 #include "towers/thrown_projectile.h"
 
+#include "battle/player_castle.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 void ThrownProjectile::StartAnimatingTowardsDestination(platform::Vector3 destination) {
   targetDestination = destination;
-  const float speedUp = 1 + PassiveBonus(Stat::BulletSpeed);
+  const float speedUp = 1 + PlayerCastle::CurrentPassive(Stat::BulletSpeed);
   // A bonus at or below -1 would give no finite flight: it lands at once instead.
   const float duration = speedUp > 0 ? kFlightTime / speedUp : 0.0f;
   if (!gameObject()->activeInHierarchy()) return;
