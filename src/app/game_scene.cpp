@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/ui_build.h"
 #include "battle/battle_prefabs.h"
 #include "battle/enemy_manager.h"
@@ -35,11 +36,11 @@
 #include "screens/hud/damage_numbers_manager.h"
 #include "screens/hud/wave_announcement.h"
 #include "screens/ui_manager.h"
-#include "skills/revive_animation.h"
-#include "skills/revive_canvas.h"
-#include "skills/shockwave_power.h"
+#include "skills/card_selection_prefab.h"
+#include "skills/card_selection_ui.h"
+#include "skills/power_prefabs.h"
+#include "skills/revive_prefabs.h"
 #include "skills/skills_manager.h"
-#include "skills/soldiers_power.h"
 #include "towers/tower.h"
 #include "towers/tower_prefab.h"
 
@@ -154,15 +155,6 @@ class BattleBackground : public Behaviour {
   bool triedDefault_ = false;
 };
 
-// The revive offer is made from its template when the castle falls.
-Prefab RevivePrefab() {
-  return Prefab("ReviveCanvas", [](Transform* parent) {
-    GameObject* go = GameObject::Create("ReviveCanvas", parent);
-    go->AddComponent<ReviveCanvas>();
-    return go;
-  });
-}
-
 // The end screen's template: a dimmed screen with the outcome's header, the battle's name and a
 // button that goes on. The header and name are filled in by EndGameCanvas::Show.
 Prefab EndScreenPrefab() {
@@ -231,6 +223,11 @@ class StartingTowerLevels : public Behaviour {
       for (int i = 0; i < t.levelUps; ++i) castle->LevelUpTower(*t.card);
   }
 };
+
+bool& AutoplayOfRun() {
+  static bool autoplay = false;
+  return autoplay;
+}
 
 std::vector<StartingTower>& StartingTowersOfRun() {
   static std::vector<StartingTower> towers;
@@ -302,9 +299,8 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   Text* levelText = AddText(AddRect("LevelText", hud, {100, 1866}, {160, 70}), "", 42, Color::white(), true);
   Text* nextLevelText = AddText(AddRect("NextLevelText", hud, {985, 1866}, {130, 70}), "", 42, kExpFillColor, true);
   Text* battleText = AddText(AddRect("BattleText", hud, {560, 1846}, {560, 44}), "", 30, kTitleColor, true);
-  GameObject* reviveAnimation = GameObject::Create("ReviveAnimation", hud);
-  reviveAnimation->AddComponent<ReviveAnimation>();
-  reviveAnimation->SetActive(false);
+  skills::BuildReviveAnimation(hud);
+  skills::BuildOpportunityRV(hud);
 
   // Presentation helpers other managers call.
   auto* damageNumbers = GameObject::Create("DamageNumbers")->AddComponent<DamageNumbersManager>();
@@ -315,14 +311,14 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   s.gameManager = gmObject->AddComponent<GameManager>();
   s.uiManager = gmObject->AddComponent<UIManager>();
   s.uiManager->gameOverScreen = EndScreenPrefab();
-  s.uiManager->reviveScreen = RevivePrefab();
+  s.uiManager->reviveScreen = skills::RevivePrefab();
+  s.uiManager->cardSelectionUI = skills::BuildCardSelectionScreen();
 
   GameObject* skillsObject = Inactive("SkillsManager");
   s.skillsManager = skillsObject->AddComponent<SkillsManager>();
+  skills::BuildHudSkillIcons(hud, *s.skillsManager);
   GameObject* powersObject = Inactive("Powers");
-  powersObject->AddComponent<ShockwavePower>();
-  auto* soldiers = powersObject->AddComponent<SoldiersPower>();
-  soldiers->soldiersParent = GameObject::Create("Soldiers", powersObject->transform())->transform();
+  s.powers = skills::BuildPowers(hud, powersObject, ContentDatabase::Instance());
 
   // The castle: its walls on the Castle layer, the size levels, the smoke of its damage stages.
   GameObject* castleObject = Inactive("PlayerCastle");
@@ -427,6 +423,7 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   // wave 0.
   for (GameObject* go : {gmObject, skillsObject, powersObject, castleObject, handlers, spawnerObject, wavesObject})
     go->SetActive(true);
+  if (AutoplayOfRun()) GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
   return s;
 }
 
@@ -449,6 +446,8 @@ void BuildStartingTowers(const GameSceneObjects& scene, const std::vector<Starti
 }
 
 void SetStartingTowers(std::vector<StartingTower> towers) { StartingTowersOfRun() = std::move(towers); }
+
+void SetAutoplay(bool autoplay) { AutoplayOfRun() = autoplay; }
 
 void RegisterGameScene() {
   SceneManager::RegisterScene(kGameSceneName, [](Scene&) {

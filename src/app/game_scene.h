@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "skills/power_prefabs.h"
 
 struct BattlefieldData;
 class TowerSkillCardData;
@@ -41,6 +42,7 @@ struct GameSceneObjects {
   GoldHandler* goldHandler = nullptr;
   UIManager* uiManager = nullptr;
   SkillsManager* skillsManager = nullptr;
+  skills::BattlePowers powers;
   platform::Text* waveText = nullptr;
   platform::Text* waveTimerText = nullptr;
   platform::Text* castleHealthText = nullptr;
@@ -66,6 +68,9 @@ void BuildStartingTowers(const GameSceneObjects& scene, const std::vector<Starti
 
 // The towers every "GameScene" of this run starts with (the developer's --towers); empty: none.
 void SetStartingTowers(std::vector<StartingTower> towers);
+
+// Every "GameScene" of this run is played by the autoplay bot (the --autoplay flag).
+void SetAutoplay(bool autoplay);
 
 namespace battle_hud {
 

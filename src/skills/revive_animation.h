@@ -1,12 +1,22 @@
 #pragma once
-// ReviveAnimation: the HUD's flourish when a revive ticket is used. A stand-in that counts its
-// starts until the revive work animates it.
+// ReviveAnimation: the HUD's ticket flourish when a revive ticket is used: the ticket grows from
+// the small HUD marker to its final place in 0.5 s of real time, then shines.
+#include "platform/core/math.h"
 #include "toolkit/cached_references.h"
 
 class ReviveAnimation : public com::Velmo::Tools::CachedReferences {
  public:
   // The HUD's animation, found even while hidden; null when there is none.
   static ReviveAnimation* Instance();
+
+  platform::GameObject* reviveActiveIndicator = nullptr;  // shown while the player owns a ticket
+  platform::GameObject* shineEffect = nullptr;
+  platform::Vector3 finalPosition{0, 0, 0};
+  platform::Vector3 smallSize{0.125f, 0.125f, 0.125f};
   int timesStarted = 0;
-  void StartReviveAnimation() { ++timesStarted; }
+
+  // Call once the object is built (the scene builder): indicator per the player's tickets, the
+  // object hidden, finalPosition = its position.
+  void Setup();
+  void StartReviveAnimation();
 };

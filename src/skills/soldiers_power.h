@@ -1,21 +1,42 @@
 #pragma once
-// SoldiersPower: the power that drops a squad of soldiers who block and fight enemies. A stand-in
-// with the queries enemies make (never active yet) until the powers work builds it.
+// SoldiersPower: a squad the player drops on the field with the pointer. The squad (talent + 2
+// soldiers) stands in a row centred on the drop point, fights until every soldier has used its
+// blows, then the power recharges. Runs on scaled time.
 #include <vector>
 
-#include "toolkit/cached_references.h"
+#include "platform/core/math.h"
+#include "platform/core/prefab.h"
+#include "skills/active_power.h"
 
 class Soldier;
 
-class SoldiersPower : public com::Velmo::Tools::CachedReferences {
+class SoldiersPower : public ActivePower {
  public:
+  static constexpr float kMinDropHeight = 1.7f;
+
   // The scene's soldier power (found on first use; null when there is none).
   static SoldiersPower* Instance();
-  platform::Transform* soldiersParent = nullptr;
-  bool dropped = false;
 
-  // The squad is out and fighting.
-  bool SoldiersActive() const { return dropped; }
-  // Soldiers with health left, without `exclude`.
+  platform::Transform* soldiersParent = nullptr;
+  std::vector<Soldier*> soldiers;
+  platform::Prefab soldierPrefab;               // builds an object carrying a Soldier
+  platform::Vector3 soldiersPosition{0, 0, 0};  // the drop point; zero while not dropped
+
+  // Channeling and dropped: the squad is out.
+  bool SoldiersActive() const;
+  // Soldiers with blows left, without `exclude`.
   std::vector<Soldier*> GetSoldiers(const Soldier* exclude = nullptr) const;
+  int TalentValue() const;
+  bool AllSoldiersFinishedAttacking() const;
+  // Drops the squad at `worldPoint` (raised to the minimum height) while the power is channeling
+  // and not dropped yet; the pointer does the same. False when nothing was dropped.
+  bool DropAt(platform::Vector3 worldPoint);
+  bool Dropped() const { return dropped_; }
+
+ protected:
+  void BeforeCreation() override;
+  platform::Routine _PowerEffect() override;
+
+ private:
+  bool dropped_ = false;
 };

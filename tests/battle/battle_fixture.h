@@ -14,7 +14,9 @@
 #include "battle/game_manager.h"
 #include "battle/player_castle.h"
 #include "battle/wave_manager.h"
+#include "content/active_power_data.h"
 #include "content/battlefield_data.h"
+#include "content/content_database.h"
 #include "content/talent_data.h"
 #include "content/talent_effect.h"
 #include "platform/app/screen.h"
@@ -102,7 +104,24 @@ class BattleTest : public ProgressionTest {
     return nullptr;
   }
 
+  // A power record in the test's content (the battle builds the powers it finds there), with the
+  // shipped record's parameters unless the test edits them before StartBattle. `boosterName` is
+  // "nuke", "meteorites", "soldiers" or "shockwave".
+  ActivePowerData& AddPower(const std::string& boosterName, float cooldown = 30) {
+    ActivePowerData& p = powerRecords.emplace_back();
+    p.boosterName = boosterName;
+    p.cooldown = cooldown;
+    p.alwaysUnlocked = true;
+    ContentDatabase::Instance().powers.push_back(&p);
+    return p;
+  }
+  // Every power the battle knows, always unlocked.
+  void AddAllPowers() {
+    for (const char* name : {"nuke", "meteorites", "soldiers", "shockwave"}) AddPower(name);
+  }
+
   BattlefieldData field = SmallBattlefield();
+  std::deque<ActivePowerData> powerRecords;
   wardkeep::GameSceneObjects battle;
   LevelManager* levelManager = nullptr;
   PlayerData* playerData = nullptr;

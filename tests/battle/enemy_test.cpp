@@ -576,14 +576,15 @@ TEST_F(EnemyTest, IsInCameraOnlyStrictlyInsideTheView) {
 TEST_F(EnemyTest, SoldierStandingJustBelowHoldsTheEnemyBack) {
   auto* power = platform::SceneManager::FindObjectOfType<SoldiersPower>();
   ASSERT_NE(power, nullptr);
-  power->dropped = true;
+  power->ForceChangeState(ActivePower::State::Channeling);
+  ASSERT_TRUE(power->DropAt({0.2f, 4.7f, 0}));
   platform::GameObject* go = platform::GameObject::Create("Soldier", power->soldiersParent);
   go->transform()->SetPosition({0.2f, 4.7f, 0});
   go->AddComponent<Soldier>()->healthLeft = 10;
   Enemy* e = Spawn(Kind(), {0, 5}, {0, -1, 0});
   world.Step(1.5);
   EXPECT_FLOAT_EQ(e->transform()->position().y, 5);
-  power->dropped = false;
+  power->ForceChangeState(ActivePower::State::Cooldown);
   world.Step(0.6);
   EXPECT_LT(e->transform()->position().y, 5);
 }

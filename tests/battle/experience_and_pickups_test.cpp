@@ -79,7 +79,7 @@ TEST_F(ExperienceTest, FiveOrbsLevelUpAtTheFifth) {
   EXPECT_EQ(xp().levelText->text, "Lv. 2");
   EXPECT_EQ(xp().nextLevelText->text, "3");
   EXPECT_EQ(platform::Time::timeScale, 0);  // frozen at once, before the card screen shows
-  EXPECT_EQ(battle.skillsManager->pendingSkillSelections, 1);
+  EXPECT_EQ(static_cast<int>(battle.skillsManager->skillSelectionCommands.size()), 1);
   EXPECT_EQ(numbers().lastText, "+1xp");
   EXPECT_EQ(numbers().lastColor, platform::Color(0, 1, 1, 1));
 }
@@ -114,7 +114,7 @@ TEST_F(ExperienceTest, OneLevelUpPerOrbEvenForAHugeOne) {
     EXPECT_FLOAT_EQ(xp().Exp(), s.exp);
     EXPECT_EQ(xp().ExpToNextLevel(), s.next);
   }
-  EXPECT_EQ(battle.skillsManager->pendingSkillSelections, 4);
+  EXPECT_EQ(static_cast<int>(battle.skillsManager->skillSelectionCommands.size()), 4);
 }
 
 TEST_F(ExperienceTest, ALevelUpHealsTheCastleByItsTalentAndPopsTheBar) {

@@ -20,6 +20,7 @@
 #include "skills/revive_canvas.h"
 #include "skills/shockwave_power.h"
 #include "skills/skills_manager.h"
+#include "platform/ui/button.h"
 #include "towers/tower.h"
 
 namespace wktest {
@@ -92,7 +93,10 @@ class CastleTest : public BattleTest {
   PlayerCastle& castle() { return *battle.playerCastle; }
   std::string HealthText() { return battle.castleHealthText->text; }
   int Tickets() { return playerData->GetCurrencyAmount(CurrencyType::ReviveTickets); }
-  int ShockwavesLaunched() { return ShockwavePower::Instance()->timesLaunched; }
+  int ShockwavesLaunched() {
+    ShockwavePower* shockwave = ShockwavePower::Instance();
+    return shockwave ? shockwave->timesUsed : -1;
+  }
   size_t FailureHaptics() {
     size_t n = 0;
     for (const platform::HapticRequest& r : platform::Haptics::Requests())
@@ -149,7 +153,7 @@ TEST_F(CastleTest, TwoHitsInOneFrameAtZeroOpenOneReviveOffer) {
   castle().TakeDamage(1500);
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0]->reviveCost, 50);
-  EXPECT_FALSE(screens[0]->rvAvailable);  // the video gateway is off
+  EXPECT_FALSE(screens[0]->reviveRVButton && screens[0]->reviveRVButton->gameObject()->activeSelf());  // the video gateway is off
   // The stand-in screen declines at once: the castle falls and the defeat begins.
   EXPECT_TRUE(castle().dead);
   EXPECT_TRUE(battle.gameManager->gameTechnicallyOver);
@@ -208,7 +212,7 @@ TEST_F(CastleTest, ATicketRevivesOnceWithoutAScreenThenTheScreenAsksMore) {
   castle().TakeDamage(5000);
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0]->reviveCost, 100);
-  EXPECT_FALSE(screens[0]->rvAvailable);
+  EXPECT_FALSE(screens[0]->reviveRVButton && screens[0]->reviveRVButton->gameObject()->activeSelf());
   EXPECT_EQ(Tickets(), 1);
   EXPECT_TRUE(castle().dead);
   EXPECT_TRUE(battle.gameManager->gameOver);
