@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/ui_build.h"
+#include "screens/ui_build.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

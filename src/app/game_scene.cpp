@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/autoplay.h"
-#include "app/ui_build.h"
+#include "screens/ui_build.h"
 #include "battle/battle_prefabs.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
@@ -71,20 +71,9 @@ constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
 constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
 constexpr Color kFieldColor{0.24f, 0.36f, 0.22f, 1};  // behind the background picture, if it has none
 
-struct HudArt {
-  std::shared_ptr<Sprite> sprite;
-  bool loaded = false;  // the HUD picture itself, not the white fallback
-};
-
-HudArt LoadHudArt(const char* name) {
-  if (std::shared_ptr<Sprite> sprite = SpriteRef{std::string("hud/") + name}.LoadForDrawing()) return {sprite, true};
-  return {Sprite::White(), false};
-}
-
 // A HUD picture on `rt`: the art with `artTint`, else the white square in `fallback`.
 Image* AddHudImage(RectTransform* rt, const char* art, Color fallback, Color artTint = Color::white()) {
-  HudArt a = LoadHudArt(art);
-  return AddImage(rt, a.sprite, a.loaded ? artTint : fallback);
+  return AddArtImage(rt, std::string("hud/") + art, fallback, artTint);
 }
 
 // A horizontal bar: a frame, a fill inset in it (left to right) and a centred text over both.

@@ -39,4 +39,10 @@ platform::Text* AddText(platform::RectTransform* rt, const std::string& value, f
 platform::Image* AddImage(platform::RectTransform* rt, std::shared_ptr<platform::Sprite> sprite,
                           platform::Color color = platform::Color::white());
 
+// A picture on `rt`: the sprite `spriteName` (under assets/sprites/, no extension) tinted `artTint`,
+// or, where it cannot be drawn (a headless run never loads art; a missing file is logged), the
+// plain white square tinted `fallback`, so the screen stays readable either way.
+platform::Image* AddArtImage(platform::RectTransform* rt, const std::string& spriteName, platform::Color fallback,
+                             platform::Color artTint = platform::Color::white());
+
 }  // namespace wardkeep

@@ -1,5 +1,6 @@
-#include "app/ui_build.h"
+#include "screens/ui_build.h"
 
+#include "content/asset_ref.h"
 #include "platform/core/game_object.h"
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
@@ -60,6 +61,11 @@ Image* AddImage(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color) 
   image->SetColor(color);
   image->raycastTarget = false;
   return image;
+}
+
+Image* AddArtImage(RectTransform* rt, const std::string& spriteName, Color fallback, Color artTint) {
+  if (std::shared_ptr<Sprite> sprite = SpriteRef{spriteName}.LoadForDrawing()) return AddImage(rt, sprite, artTint);
+  return AddImage(rt, Sprite::White(), fallback);
 }
 
 }  // namespace wardkeep
