@@ -1,11 +1,137 @@
 #include "app/autoplay.h"
 
+#include <cfloat>
+#include <vector>
+
+#include "battle/enemy.h"
+#include "battle/enemy_manager.h"
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
+#include "content/skill_card_data.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/ui/button.h"
+#include "screens/ui_manager.h"
+#include "skills/active_power.h"
 #include "skills/card_selection_ui.h"
+#include "skills/nuke_power.h"
+#include "skills/revive_canvas.h"
+#include "skills/shockwave_power.h"
+#include "skills/skills_manager.h"
+#include "skills/soldiers_power.h"
+#include "toolkit/time_manager.h"
 
-// STUB: the lead fills this file in.
+using platform::Vector3;
 
-int AutoplayBot::ChooseCard(const CardSelectionUI&) { return -1; }
-void AutoplayBot::Update() {}
-void AutoplayBot::PlayCards() {}
-void AutoplayBot::PlayPowers() {}
-void AutoplayBot::PlayRevive() {}
+namespace {
+
+// Lower is better: new towers, towers by level, passives held, new passives.
+int CardRank(const SkillCardData& card, int level) {
+  if (card.isTower) return level < 0 ? 0 : 1 + level;
+  return level >= 0 ? 100 + level : 200;
+}
+
+}  // namespace
+
+int AutoplayBot::ChooseCard(const CardSelectionUI& screen) {
+  SkillsManager* skills = SkillsManager::Instance();
+  int best = -1;
+  int bestRank = 0;
+  for (int i = 0; i < static_cast<int>(screen.cards.size()); ++i) {
+    const SkillCard& slot = screen.cards[i];
+    if (!slot.skillData || !slot.cardObject || !slot.cardObject->activeInHierarchy()) continue;
+    const int level = skills ? skills->GetCurrentSkillLevel(*slot.skillData) : -1;
+    const int rank = CardRank(*slot.skillData, level);
+    if (best < 0 || rank < bestRank) {
+      best = i;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+void AutoplayBot::Update() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameTechnicallyOver) return;
+  PlayRevive();
+  PlayCards();
+  PlayPowers();
+}
+
+void AutoplayBot::PlayCards() {
+  CardSelectionUI* screen = GameManager::Instance()->uiManager ? GameManager::Instance()->uiManager->cardSelectionUI
+                                                                : nullptr;
+  if (!screen || !screen->gameObject()->activeInHierarchy() || !screen->AwaitingPick()) {
+    waitingSince_ = -1;
+    return;
+  }
+  const double now = platform::Time::unscaledTimeAsDouble;
+  if (waitingSince_ < 0) waitingSince_ = now;
+  if (now - waitingSince_ < thinkSeconds) return;
+  const int choice = ChooseCard(*screen);
+  if (choice < 0) return;
+  waitingSince_ = -1;
+  screen->SelectCard(choice);
+  ++cardsPicked;
+}
+
+void AutoplayBot::PlayRevive() {
+  // The revive screen exists only while the castle is down: no scene search on other frames.
+  PlayerCastle* castle = PlayerCastle::Instance();
+  if (!castle || castle->health > 0) return;
+  ReviveCanvas* revive = platform::SceneManager::FindObjectOfType<ReviveCanvas>();
+  if (!revive || !revive->AwaitingChoice()) return;
+  if (revive->cancelButton && !revive->cancelButton->interactable()) return;
+  const bool last = revive->cancelStep >= 1;
+  revive->OnCancelButtonClick();
+  if (last) ++revivesDeclined;
+}
+
+void AutoplayBot::PlayPowers() {
+  if (com::Velmo::Tools::TimeManager::Paused()) return;
+  GameManager* gm = GameManager::Instance();
+  PlayerCastle* castle = PlayerCastle::Instance();
+  if (!gm->enemyManager || !castle) return;
+  const std::vector<Enemy*>& enemies = gm->enemyManager->enemies;
+  const Vector3 walls = castle->transform()->position();
+  int onScreen = 0;
+  Enemy* nearest = nullptr;
+  float nearestDistance = FLT_MAX;
+  for (Enemy* e : enemies) {
+    if (!e || !e->alive || !e->IsInCamera()) continue;
+    ++onScreen;
+    const float d = Vector3::Distance(e->transform()->position(), walls);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = e;
+    }
+  }
+  const bool castleLow = castle->maxHealth > 0 && castle->health < 0.5f * static_cast<float>(castle->maxHealth);
+
+  if (!powersFound_) {
+    powersFound_ = true;
+    for (ActivePower* power : platform::SceneManager::FindObjectsOfType<ActivePower>(true))
+      powers_.push_back(platform::Ref<ActivePower>(power));
+  }
+  for (const platform::Ref<ActivePower>& ref : powers_) {
+    ActivePower* power = ref.Get();
+    if (!power || !power->isActiveAndEnabled()) continue;
+    if (dynamic_cast<ShockwavePower*>(power)) continue;  // the revive's, never pressed
+    auto* soldiers = dynamic_cast<SoldiersPower*>(power);
+    if (soldiers && power->MyState() == ActivePower::State::Channeling && !soldiers->Dropped()) {
+      if (nearest) soldiers->DropAt(nearest->transform()->position());
+      continue;
+    }
+    if (power->MyState() != ActivePower::State::Idle || !power->Available() || !power->ButtonActive()) continue;
+    bool fire = false;
+    if (dynamic_cast<NukePower*>(power))
+      fire = static_cast<int>(enemies.size()) >= kNukeCrowd || (castleLow && onScreen >= 3);
+    else if (soldiers)
+      fire = onScreen > 0;
+    else
+      fire = onScreen >= kMeteoriteCrowd;
+    if (!fire) continue;
+    power->ButtonPressed();
+    ++powersLaunched;
+  }
+}

@@ -1,28 +1,33 @@
 #pragma once
-// AutoplayBot: a simple player for headless runs, tests and balancing. Each frame it
-//  - takes a card whenever the card screen waits for a pick, by a fixed preference order:
-//    a new tower while the castle has a free slot, then the taken tower of lowest level, then a
-//    passive it already has, then a new passive, then whatever is left (the leftmost first);
-//  - launches every power that is ready: the nuke once at least kNukeCrowd enemies are on the
-//    field or an enemy is at the walls, the meteorites once kMeteoriteCrowd enemies are on
-//    screen, the soldiers as soon as an enemy is on screen, dropped at the enemy nearest to the
-//    castle;
+// AutoplayBot: a simple player for headless runs, tests and balancing. It acts only while the
+// battle is undecided, and waits `thinkSeconds` of real time before each pick so that a window
+// shows what it chose. Each frame it
+//  - takes a card whenever the card screen waits for a pick, by a fixed preference order: a new
+//    tower, then the taken tower of the lowest level, then a passive it already has, then a new
+//    passive (the leftmost card among equals);
+//  - launches every power that is ready, unless the game is paused: the nuke once at least
+//    kNukeCrowd enemies are on the field or the castle is below half health with enemies near;
+//    the meteorites once kMeteoriteCrowd enemies are on screen; the soldiers as soon as an enemy
+//    is on screen, dropped at the enemy nearest to the castle;
 //  - declines the revive (two presses of cancel), so a fall ends the battle.
+#include <vector>
+
 #include "platform/core/game_object.h"
 
-class SkillCardData;
 class CardSelectionUI;
+class ActivePower;
 
 class AutoplayBot : public platform::Behaviour {
  public:
   static constexpr int kNukeCrowd = 12;
   static constexpr int kMeteoriteCrowd = 4;
 
+  float thinkSeconds = 0.5f;
   int cardsPicked = 0;
   int powersLaunched = 0;
   int revivesDeclined = 0;
 
-  // The slot (0–2) the bot takes from the offer now on `screen`; −1 when no card is dealt.
+  // The slot (0–2) the bot takes from what `screen` deals now; −1 when no card is dealt.
   static int ChooseCard(const CardSelectionUI& screen);
 
   void Update() override;
@@ -31,4 +36,7 @@ class AutoplayBot : public platform::Behaviour {
   void PlayCards();
   void PlayPowers();
   void PlayRevive();
+  double waitingSince_ = -1;  // real time the current decision became possible; < 0: none
+  bool powersFound_ = false;  // the battle's powers, found once on the first frame of play
+  std::vector<platform::Ref<ActivePower>> powers_;
 };

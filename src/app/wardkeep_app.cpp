@@ -49,6 +49,7 @@ struct Options {
   std::string scene = "game";
   std::optional<BattleChoice> battle;  // --battle / --hunt
   std::vector<StartingTower> towers;   // --towers
+  bool autoplay = false;
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
@@ -131,6 +132,7 @@ bool StartFirstScene(const Options& o) {
     }
     SetStartingTowers(o.towers);
   }
+  SetAutoplay(o.autoplay);
   platform::SceneManager::LoadScene(*ResolveScene(o.scene));
   return true;
 }
@@ -148,6 +150,9 @@ bool StartHeadless(const Options& o, ThrowawayDataFolder* throwaway) {
 // --headless with --battle or --hunt: the battle to its end, one line of outcome.
 int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
   using namespace platform;
+  if (!o.autoplay && !script)
+    PrintError("note: nobody picks the cards in this run (no --autoplay, no --input-script): the battle waits at "
+               "its first card choice until the time limit");
   if (!StartHeadless(o, throwaway)) return 2;
   BattleReport report = RunBattleHeadless(1.0 / Application::targetFrameRate, o.frames, script);
   std::printf("%s\n", report.line.c_str());
@@ -303,6 +308,12 @@ int RunMain(int argc, char** argv) {
       "unknown name, more repetitions than the tower has levels, or more different towers than the "
       "castle has slots exits with 2");
   towersOpt->type_name("ID,ID,...");
+  app.add_flag("--autoplay", o.autoplay,
+               "Let a simple bot play every battle of the run, in the window or headless: it takes a card on "
+               "every choice (a new tower first, then the lowest-levelled tower, then a passive it holds, then a "
+               "new passive), launches each power when it is ready and worth it (the soldiers dropped at the "
+               "enemy nearest to the castle) and declines the revive. A headless --battle needs it (or an input "
+               "script): nobody else picks the cards");
   battleOpt->excludes(huntOpt);
   battleOpt->excludes(sceneOpt);
   huntOpt->excludes(sceneOpt);
@@ -348,6 +359,10 @@ int RunMain(int argc, char** argv) {
       return 2;
     }
     o.towers = std::move(*towers);
+  }
+  if (o.autoplay && ResolveScene(o.scene) != std::string(kGameSceneName)) {
+    PrintError("--autoplay plays battles; it cannot be combined with --scene " + o.scene);
+    return 2;
   }
   if (!o.screenshot.empty()) {
     if (o.headless) {

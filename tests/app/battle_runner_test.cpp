@@ -171,16 +171,17 @@ wktest::ChildResult RunWardkeep(const std::vector<std::string>& args, bool withS
 
 const std::regex kBattleLine(R"(Battle 1-1: (Victory|Defeat) at wave \d+/\d+ after \d+\.\d s\n)");
 
+// The autoplay bot plays the whole battle on the shipped content: the draft deals it its towers.
 TEST(BattleRunnerCliTest, AHeadlessBattlePrintsOneLineAndTheSameSeedGivesTheSameLine) {
-  auto first = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7"});
-  auto second = RunWardkeep({"--headless", "--battle", "1-1", "--seed", "7"});
+  auto first = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--seed", "7"});
+  auto second = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--seed", "7"});
   EXPECT_EQ(first.exitCode, 0) << first.output;
   EXPECT_TRUE(std::regex_match(first.output, kBattleLine)) << first.output;
   EXPECT_EQ(first.output, second.output);
 }
 
 TEST(BattleRunnerCliTest, AHuntPrintsItsBossInTheLine) {
-  auto r = RunWardkeep({"--headless", "--hunt", "1-1", "--seed", "7"});
+  auto r = RunWardkeep({"--headless", "--hunt", "1-1", "--autoplay", "--seed", "7"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(
       std::regex_match(r.output, std::regex(R"(Hunt: [^:\n]+: (Victory|Defeat) at wave \d+/\d+ after \d+\.\d s\n)")))
@@ -225,7 +226,7 @@ TEST(BattleRunnerCliTest, APickedBattleNeverTouchesThePlayersDataAndLeavesNoTemp
   wktest::TempDir home, temp;
   auto r = wktest::RunChild(
       "env", {"HOME=" + home.path().string(), "XDG_DATA_HOME=" + home.File("data"), "TMPDIR=" + temp.path().string(),
-              WARDKEEP_EXE, "--headless", "--battle", "1-1", "--seed", "7"});
+              WARDKEEP_EXE, "--headless", "--battle", "1-1", "--autoplay", "--seed", "7"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(std::regex_match(r.output, kBattleLine)) << r.output;
   EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "the player's data folder was written";
@@ -254,8 +255,8 @@ const char* const kStarterTowers = "archer,archer,cannon,frost";
 TEST(BattleRunnerCliTest, WithStarterTowersBattleOneOneIsWonAndTheSameSeedGivesTheSameLine) {
   for (const char* seed : {"1", "2"}) {
     SCOPED_TRACE(seed);
-    auto first = RunWardkeep({"--headless", "--battle", "1-1", "--towers", kStarterTowers, "--seed", seed});
-    auto second = RunWardkeep({"--headless", "--battle", "1-1", "--towers", kStarterTowers, "--seed", seed});
+    auto first = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
+    auto second = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(std::regex_match(first.output, std::regex(R"(Battle 1-1: Victory at wave 2/2 after \d+\.\d s\n)")))
         << first.output;
@@ -263,7 +264,7 @@ TEST(BattleRunnerCliTest, WithStarterTowersBattleOneOneIsWonAndTheSameSeedGivesT
   }
 }
 
-TEST(BattleRunnerCliTest, BadTowerListsExitTwoBeforeTheBattleRuns) {
+TEST(BattleRunnerCliTest, BadTowerListsAndFlagsExitTwoBeforeTheBattleRuns) {
   // Every shipped tower at once is more than the castle's slots (a fresh player's castle: size 1).
   const auto& sizes = ContentDatabase::Instance().battlefield.castle.sizeLevels;
   ASSERT_GE(sizes.size(), 2u);
@@ -281,6 +282,7 @@ TEST(BattleRunnerCliTest, BadTowerListsExitTwoBeforeTheBattleRuns) {
       {{"--battle", "1-1", "--towers", all},
        {"different towers, but the castle has " + std::to_string(slots) + " tower slots"}},
       {{"--scene", "demo", "--towers", "archer"}, {"--towers", "--scene demo"}},
+      {{"--scene", "demo", "--autoplay"}, {"--autoplay", "--scene demo"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--headless"};
