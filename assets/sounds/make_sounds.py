@@ -378,6 +378,86 @@ def ice_hit():
     return faded(mix((1.0, out), (0.3, noise_burst(n, 24, 0.9, 0.0005, 0.15))))
 
 
+def sweep_tone(n, f0, f1, gain, shape=math.sin, attack=0.005, release=0.4):
+    """A tone gliding exponentially from f0 to f1 under an envelope."""
+    out, phase = [], 0.0
+    for i in range(n):
+        f = f0 * (f1 / f0) ** (i / n)
+        phase += f / RATE
+        out.append(gain * shape(2 * math.pi * phase) * envelope(i, n, attack, release))
+    return out
+
+
+def card_open():
+    """A soft upward shimmer as the card screen fades in."""
+    n = seconds(0.45)
+    notes = [pluck(n, f, 0.12, (1.0, 0.3)) for f in (523, 659, 784)]
+    layers = [(0.22, [0.0] * seconds(0.06 * k) + notes[k]) for k in range(3)]
+    return faded(mix(*layers, (0.12, noise_burst(n, 21, 0.08, 0.05, 0.6))))
+
+
+def card_pick():
+    """Two bright notes: the card is taken."""
+    a = pluck(seconds(0.3), 880, 0.08, (1.0, 0.4, 0.2))
+    b = [0.0] * seconds(0.07) + pluck(seconds(0.35), 1175, 0.1, (1.0, 0.4, 0.2))
+    return faded(mix((0.3, a), (0.3, b)))
+
+
+def card_reroll():
+    """Cards swept away: a rising band of noise."""
+    n = seconds(0.4)
+    noise, out, low = Noise(22), [], 0.0
+    for i in range(n):
+        low += (0.05 + 0.5 * i / n) * (noise.next() - low)
+        out.append(0.5 * low * envelope(i, n, 0.15, 0.5))
+    return faded(out)
+
+
+def nuke_blast():
+    """A huge blast: a falling sub tone under long dark rumble."""
+    n = seconds(1.8)
+    return faded(mix((0.6, sweep_tone(n, 90, 28, 1.0, release=0.6)), (0.6, noise_burst(n, 23, 0.05, 0.003, 0.5))))
+
+
+def meteor_impact():
+    """A meteorite landing: a thump with a crackle."""
+    n = seconds(0.6)
+    return faded(mix((0.5, sweep_tone(n, 120, 45, 1.0, release=0.35)), (0.4, noise_burst(n, 24, 0.25, 0.001, 0.3))))
+
+
+def shockwave():
+    """The castle's ring: a deep whoomp that swells and falls away."""
+    n = seconds(0.9)
+    return faded(mix((0.55, sweep_tone(n, 160, 40, 1.0, attack=0.08, release=0.5)),
+                     (0.25, noise_burst(n, 25, 0.04, 0.08, 0.5))))
+
+
+def soldier_swing():
+    """A sword swish with a light clank."""
+    n = seconds(0.18)
+    return faded(mix((0.35, noise_burst(n, 26, 0.6, 0.01, 0.35)), (0.12, pluck(n, 1568, 0.02))))
+
+
+def revive():
+    """A rising arpeggio: back on your feet."""
+    out = []
+    for k, f in enumerate((392, 494, 587, 784)):
+        out = mix((1.0, out or [0.0]), (0.25, [0.0] * seconds(0.09 * k) + pluck(seconds(0.5), f, 0.15)))
+    return faded(out)
+
+
+def heartbeat():
+    """Two soft low thumps."""
+    beat = sweep_tone(seconds(0.14), 70, 45, 1.0, attack=0.004, release=0.3)
+    second = [0.0] * seconds(0.22) + beat
+    return faded(mix((0.55, beat), (0.4, second)))
+
+
+def power_ready():
+    """A small bell: a power has recharged."""
+    return faded(mix((0.3, pluck(seconds(0.4), 1319, 0.12, (1.0, 0.2, 0.4)))))
+
+
 def write(name, samples):
     path = os.path.join(HERE, name + ".wav")
     with wave.open(path, "wb") as w:
@@ -417,6 +497,16 @@ def main():
         "ray_hum": ray_hum,
         "frost_shot": frost_shot,
         "ice_hit": ice_hit,
+        "card_open": card_open,
+        "card_pick": card_pick,
+        "card_reroll": card_reroll,
+        "nuke_blast": nuke_blast,
+        "meteor_impact": meteor_impact,
+        "shockwave": shockwave,
+        "soldier_swing": soldier_swing,
+        "revive": revive,
+        "heartbeat": heartbeat,
+        "power_ready": power_ready,
     }
     total = 0
     for name, make in sounds.items():
