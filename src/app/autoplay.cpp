@@ -39,7 +39,7 @@ int AutoplayBot::ChooseCard(const CardSelectionUI& screen) {
   int bestRank = 0;
   for (int i = 0; i < static_cast<int>(screen.cards.size()); ++i) {
     const SkillCard& slot = screen.cards[i];
-    if (!slot.skillData || !slot.cardObject || !slot.cardObject->activeInHierarchy()) continue;
+    if (!slot.skillData || !slot.cardObject || !slot.cardObject->activeSelf()) continue;
     const int level = skills ? skills->GetCurrentSkillLevel(*slot.skillData) : -1;
     const int rank = CardRank(*slot.skillData, level);
     if (best < 0 || rank < bestRank) {
