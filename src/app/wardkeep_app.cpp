@@ -301,7 +301,7 @@ int RunMain(int argc, char** argv) {
   auto* towersOpt = app.add_option(
       "--towers", towersText,
       "Start the battle with these towers built on the castle, in this order, in its first free slots "
-      "(with --battle, --hunt or the game scene; a developer run's only way to towers before the draft). "
+      "(with --battle, --hunt or the game scene; for tests and tuning: the draft counts them as taken). "
       "Each ID is a tower card's name or id; case, spaces, hyphens and underscores do not count, and a "
       "name may be cut to a start no other tower shares (archer = Archer Tower). Repeating a tower levels "
       "it up once per repetition: archer,archer,archer is one archer at level 2 (two level-ups). An "
