@@ -82,6 +82,11 @@ class SkillsManager : public com::Velmo::Tools::CachedReferences {
   Cards GetSkillOptions(bool onlyTowers, const Cards* tryToRemove = nullptr);
   std::vector<const TowerSkillCardData*> GetPossibleTowers(const Cards* tryToRemove = nullptr) const;
   std::vector<const PassiveSkillCardData*> GetPossiblePassives(const Cards* tryToRemove = nullptr) const;
+  // The chance that an offer's draw is a tower card, from the fill ratios of the castle's towers
+  // and passives (float division: a zero divisor gives NaN, which no comparison accepts).
+  // `bothPools`: towers and passives are both on offer; `favourTowers`: the first battles, or two
+  // offers in a row without a tower. Before the 0.33 floor.
+  static float TowerShare(float towersFill, float passivesFill, bool onlyTowers, bool bothPools, bool favourTowers);
 
   // Records the pick (event, count), then LevelUpSkill.
   void SelectSkill(const SkillCardData& skillData, const OfferOptions& options, int rerolls);
@@ -103,4 +108,7 @@ class SkillsManager : public com::Velmo::Tools::CachedReferences {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool loggedNoScreen_ = false;  // the missing card screen is reported once per battle
 };
