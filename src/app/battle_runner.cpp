@@ -18,6 +18,7 @@
 #include "content/enemy_data.h"
 #include "content/hunt.h"
 #include "content/level_data_scriptable.h"
+#include "content/skill_card_data.h"
 #include "content/talent_effect.h"
 #include "content/tower_data.h"
 #include "content/tower_skill_card_data.h"
@@ -31,9 +32,13 @@
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "progression/level_manager.h"
 #include "progression/talents_manager.h"
 #include "screens/end_game_canvas.h"
+#include "skills/card_selection_ui.h"
 #include "towers/projectile.h"
 #include "towers/shooting_tower.h"
 #include "towers/tower_level_component.h"
@@ -330,6 +335,48 @@ std::vector<std::string> DescribeBattleScreen() {
       if (!enemy || !enemy->spriteRenderer || !enemy->spriteRenderer->sprite) continue;
       const std::string name = enemy->data ? enemy->data->enemyName : enemy->gameObject()->name;
       lines.push_back(DescribeRect(*camera, "enemy " + name, enemy->spriteRenderer->bounds()));
+    }
+  }
+  // The card screen while it is open: each dealt card's frame ("card <slot> <frame> at ... <name>"),
+  // the title ribbon ("cardtitle <ribbon> at ... <text>") and each shown level star ("cardstar <slot>
+  // <k> filled|empty at ... alpha <a>"), in picture pixels.
+  auto* cardScreen = SceneManager::FindObjectOfType<CardSelectionUI>();
+  if (cardScreen && cardScreen->gameObject()->activeInHierarchy() && cardScreen->cardSelectionPanel &&
+      cardScreen->cardSelectionPanel->activeInHierarchy()) {
+    auto uiRect = [](const std::string& prefix, const RectTransform* rt, const std::string& suffix) {
+      const Rect r = rt->WorldRect();
+      char text[96];
+      std::snprintf(text, sizeof text, " at %.1f %.1f size %.1f %.1f", r.center().x,
+                    static_cast<float>(Screen::height) - r.center().y, r.width, r.height);
+      return prefix + text + suffix;
+    };
+    auto oneLine = [](std::string text) {
+      for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n')) text.replace(at, 1, " / ");
+      return text;
+    };
+    if (Text* title = cardScreen->title) {
+      const auto* ribbon =
+          title->transform()->parent() ? title->transform()->parent()->gameObject()->GetComponent<Image>() : nullptr;
+      if (ribbon && ribbon->gameObject()->activeInHierarchy())
+        lines.push_back(
+            uiRect("cardtitle " + SpriteFile(ribbon->sprite), ribbon->rectTransform(), " " + oneLine(title->text)));
+    }
+    for (size_t i = 0; i < cardScreen->cards.size(); ++i) {
+      const SkillCard& card = cardScreen->cards[i];
+      if (!card.skillData || !card.cardObject || !card.cardObject->activeInHierarchy() || !card.frameImg) continue;
+      lines.push_back(uiRect("card " + std::to_string(i) + " " + SpriteFile(card.frameImg->sprite),
+                             card.frameImg->rectTransform(), " " + card.skillData->skillName));
+      for (size_t k = 0; k < card.cardLevelStarObjects.size(); ++k) {
+        GameObject* holder = card.cardLevelStarObjects[k];
+        if (!holder || !holder->activeInHierarchy()) continue;
+        const Image* star = k < card.cardLevelStars.size() ? card.cardLevelStars[k] : nullptr;
+        const bool filled = star && star->gameObject()->activeInHierarchy();
+        char alpha[32];
+        std::snprintf(alpha, sizeof alpha, " alpha %.2f", filled ? star->color().a : 1.0f);
+        lines.push_back(
+            uiRect("cardstar " + std::to_string(i) + " " + std::to_string(k) + (filled ? " filled" : " empty"),
+                   static_cast<const RectTransform*>(holder->transform()), alpha));
+      }
     }
   }
   return lines;

@@ -101,4 +101,25 @@ class CardSelectionUI : public com::Velmo::Tools::CachedReferences {
   platform::Routine _Mulligan();
 
   PlayerCastle* Castle() const;
+
+ private:
+  void OnDisable() override;
+  SkillsManager* Skills() const;
+  // The castle holds no tower yet: only tower cards are offered.
+  bool OnlyTowers() const;
+  void SetCardButtonsInteractable(bool value);
+  // After the fade-in: the panel at full size, the cards take picks.
+  void ShowPanel();
+  // The offer had no card: the choice is dropped without a pick.
+  void CloseAtOnce();
+  void RefreshVideoButton();
+
+  bool picked_ = false;
+  bool mulliganRunning_ = false;
+  bool pauseHeld_ = false;
+  bool closing_ = false;
+  bool rerollButtonsLive_ = false;  // UpdateMulliganButton placed them and no pick or reroll hid them
+  bool lastOnlyTowers_ = false;
+  uint64_t videoOnToken_ = 0;
+  uint64_t videoOffToken_ = 0;
 };

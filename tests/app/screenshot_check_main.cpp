@@ -7,6 +7,9 @@
 //     background, the castle and the live enemies ("castle <svg> at <x> <y> size <w> <h>");
 //   screenshot_check --towers <battle.png> <places.txt>
 //     a battle with towers: each tower's picture is drawn at its place, and shots fly over the field.
+//   screenshot_check --cards <battle.png> <places.txt>
+//     the card screen open over a battle: each dealt card's frame, the title ribbon with its text
+//     and the level stars (filled ones gold, empty ones not) at their places.
 // Exits 0 when every check holds, 1 (naming each failed check) otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -370,14 +373,131 @@ int CheckTowers(const char* pictureFile, const char* placesFile) {
   return failures ? 1 : 0;
 }
 
+namespace {
+
+// ---- the card screen ----
+
+// "card <slot> <frame> at ...", "cardtitle <ribbon> at ..." and "cardstar <slot> <k> filled|empty at
+// ... alpha <a>" lines of the screenshot run.
+struct CardPlaces {
+  std::vector<Placed> cards;  // name: the frame picture; kind: the slot
+  std::optional<Placed> title;
+  struct Star {
+    Placed at;
+    bool filled = false;
+    float alpha = 1;
+  };
+  std::vector<Star> stars;
+};
+
+CardPlaces ReadCardPlaces(const char* file) {
+  CardPlaces out;
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stderr, "screenshot_check: cannot read %s\n", file);
+    return out;
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, at, size;
+    if (!(words >> kind)) continue;
+    Placed p;
+    if (kind == "card") {
+      if (words >> p.kind >> p.name >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size")
+        out.cards.push_back(p);
+    } else if (kind == "cardtitle") {
+      if (words >> p.name >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") out.title = p;
+    } else if (kind == "cardstar") {
+      CardPlaces::Star star;
+      std::string slot, index, state, alphaWord;
+      if (words >> slot >> index >> state >> at >> star.at.x >> star.at.y >> size >> star.at.w >> star.at.h >>
+              alphaWord >> star.alpha &&
+          at == "at" && size == "size") {
+        star.at.kind = slot;
+        star.at.name = index;
+        star.filled = state == "filled";
+        out.stars.push_back(star);
+      }
+    }
+  }
+  return out;
+}
+
+// The share of a placed box's middle (its inner half) whose pixels pass `test`.
+template <class F>
+double ShareIn(const Picture& shot, const Placed& p, F test) {
+  long n = 0, total = 0;
+  for (int y = static_cast<int>(p.y - p.h / 4); y <= static_cast<int>(p.y + p.h / 4); ++y)
+    for (int x = static_cast<int>(p.x - p.w / 4); x <= static_cast<int>(p.x + p.w / 4); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      ++total;
+      n += test(shot.At(x, y));
+    }
+  return total ? static_cast<double>(n) / total : 0;
+}
+
+int CheckCards(const char* pictureFile, const char* placesFile) {
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const CardPlaces places = ReadCardPlaces(placesFile);
+
+  // Each dealt card: its frame's picture where the screen lays it out (the band, the picture, the
+  // description and the stars cover part of it), and not one card height higher.
+  Check(!places.cards.empty(),
+        std::string(placesFile) + " places the dealt cards (" + std::to_string(places.cards.size()) + ")");
+  for (const Placed& card : places.cards) CheckDrawnAt(shot, card, "card " + card.kind + " frame", 0.4, false);
+  // Side by side at one height, apart from each other.
+  for (size_t i = 1; i < places.cards.size(); ++i) {
+    const Placed& a = places.cards[i - 1];
+    const Placed& b = places.cards[i];
+    Check(std::fabs(a.y - b.y) < 1 && b.x - a.x >= a.w,
+          "card " + b.kind + " lies right of card " + a.kind + " on the same row");
+  }
+
+  // The title: the ribbon's picture with light text over its middle.
+  Check(places.title.has_value(), std::string(placesFile) + " places the title ribbon");
+  if (places.title) {
+    CheckDrawnAt(shot, *places.title, "title ribbon", 0.5, false);
+    const int light =
+        static_cast<int>(ShareIn(shot, *places.title, IsLight) * (places.title->w / 2) * (places.title->h / 2));
+    const int minimum = std::max(40, shot.width * shot.height / 4000);
+    Check(light >= minimum, "the title shows its text (" + std::to_string(light) + " light pixels)");
+  }
+
+  // The stars: each card shows at least one filled star; a filled one (unless its blink has it
+  // nearly transparent at this frame) is gold, an empty one is not.
+  for (const Placed& card : places.cards) {
+    int filled = 0, shown = 0;
+    for (const CardPlaces::Star& s : places.stars) {
+      if (s.at.kind != card.kind) continue;
+      ++shown;
+      filled += s.filled;
+      const double gold = ShareIn(shot, s.at, IsGold);
+      const std::string what = "card " + card.kind + " star " + s.at.name;
+      if (s.filled && s.alpha >= 0.8f)
+        Check(gold >= 0.3, what + " is drawn filled (" + Fixed(gold * 100) + "% gold)");
+      else if (!s.filled)
+        Check(gold < 0.1, what + " is drawn empty (" + Fixed(gold * 100) + "% gold)");
+    }
+    Check(shown >= 1 && filled >= 1,
+          "card " + card.kind + " shows " + std::to_string(shown) + " stars, " + std::to_string(filled) + " filled");
+  }
+  return failures ? 1 : 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--cards") == 0) return CheckCards(argv[2], argv[3]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
                  "       screenshot_check --battle <battle.png> <places.txt>\n"
-                 "       screenshot_check --towers <battle.png> <places.txt>\n");
+                 "       screenshot_check --towers <battle.png> <places.txt>\n"
+                 "       screenshot_check --cards <battle.png> <places.txt>\n");
     return 2;
   }
   Picture before, after;
