@@ -16,6 +16,7 @@ struct AudioClip;
 }  // namespace platform
 class SoldiersPower;
 class Enemy;
+class SpriteFillBar;
 
 class Soldier : public com::Velmo::Tools::CachedReferences {
  public:
@@ -59,5 +60,13 @@ class Soldier : public com::Velmo::Tools::CachedReferences {
   platform::Routine _AttackCooldown();
 
  private:
+  void SetMirrored(float towardsX);
+  void SetBodyRotation(float degrees);
+  void SetFill(float amount);
+  SpriteFillBar* healthBar();
+
   platform::RoutineHandle attackCooldownHandle_;
+  platform::Vector3 bodyRest_{0, 0, 0};  // the body's local place at rest (steps lift it from there)
+  bool bodyRestKnown_ = false;
+  platform::Ref<SpriteFillBar> _healthBar;
 };

@@ -23,6 +23,7 @@
 #include "screens/effects/camera_shaker.h"
 #include "screens/effects/color_change_system.h"
 #include "screens/hud/damage_numbers_manager.h"
+#include "skills/power_prefabs.h"
 #include "skills/soldier.h"
 #include "skills/soldiers_power.h"
 
@@ -574,13 +575,20 @@ TEST_F(EnemyTest, IsInCameraOnlyStrictlyInsideTheView) {
 }
 
 TEST_F(EnemyTest, SoldierStandingJustBelowHoldsTheEnemyBack) {
-  auto* power = platform::SceneManager::FindObjectOfType<SoldiersPower>();
+  // This fixture's battle has no power records: build the soldier power from one the way the battle
+  // does. Its soldiers stand still (speed 0) and do not push the enemy when it comes in reach.
+  AddPower("soldiers").parameters = {{"speed", 0}, {"knockbackForce", 0}};
+  platform::GameObject* hud = platform::SceneManager::Find("BattleHUD");
+  ASSERT_NE(hud, nullptr);
+  platform::GameObject* powers = platform::GameObject::Create("Powers");
+  powers->SetActive(false);
+  SoldiersPower* power = skills::BuildPowers(hud->transform(), powers, ContentDatabase::Instance()).soldiers;
   ASSERT_NE(power, nullptr);
-  power->ForceChangeState(ActivePower::State::Channeling);
+  powers->SetActive(true);
+  power->ForceChangeState(ActivePower::State::Idle);
+  power->ButtonPressed();
+  // The squad of three stands at x -0.15, 0.2 and 0.55: the first two are in line with the enemy.
   ASSERT_TRUE(power->DropAt({0.2f, 4.7f, 0}));
-  platform::GameObject* go = platform::GameObject::Create("Soldier", power->soldiersParent);
-  go->transform()->SetPosition({0.2f, 4.7f, 0});
-  go->AddComponent<Soldier>()->healthLeft = 10;
   Enemy* e = Spawn(Kind(), {0, 5}, {0, -1, 0});
   world.Step(1.5);
   EXPECT_FLOAT_EQ(e->transform()->position().y, 5);
