@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "progression/player_data.h"
 
 void EndGameCanvas::Show(bool isVictory, const std::vector<GameReward>& rewards) {
   shown = true;
@@ -31,4 +32,17 @@ void EndGameCanvas::ReturnToMenu() {
     return;
   }
   platform::SceneManager::LoadScene("GameScene");
+}
+
+void EndGameCanvas::ClickedDoubleReward() {
+  if (doubleRewardPaid_) return;
+  const GameManager* gm = GameManager::Instance();
+  PlayerData* wallet = PlayerData::Instance();
+  if (!gm || !wallet) {
+    platform::Debug::LogError("EndGameCanvas: no battle or wallet to pay the double reward into");
+    return;
+  }
+  doubleRewardPaid_ = true;
+  const int gold = gm->CurrentGoldGained();
+  if (gold > 0) wallet->AddCurrency(CurrencyType::Gold, gold);
 }

@@ -32,4 +32,9 @@ class EndGameCanvas : public com::Velmo::Tools::CachedReferences {
   void Show(bool victory, const std::vector<GameReward>& rewards);
   // Leaves the battle: to the next battle until the menu exists.
   void ReturnToMenu();
+  // The double-earnings video's reward: the battle's gold paid once more, once per screen.
+  void ClickedDoubleReward();
+
+ private:
+  bool doubleRewardPaid_ = false;
 };

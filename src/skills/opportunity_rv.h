@@ -14,6 +14,7 @@ class Button;
 class Image;
 }  // namespace platform
 class TowerSkillCardData;
+class PlayerCastle;
 
 class OpportunityRV : public com::Velmo::Tools::CachedReferences {
  public:
@@ -45,4 +46,5 @@ class OpportunityRV : public com::Velmo::Tools::CachedReferences {
   platform::RoutineHandle countdown_;
   platform::EventToken upgradeToken_ = 0;
   platform::EventToken rewardToken_ = 0;
+  platform::Ref<PlayerCastle> castle_;  // whose OnTowerUpgrade is listened to
 };

@@ -57,4 +57,6 @@ class ReviveCanvas : public com::Velmo::Tools::CachedReferences {
   void CloseAndRevive(bool byAdsManager);
   platform::RoutineHandle reviveRoutine_;
   platform::EventToken rewardToken_ = 0;
+  bool introDone_ = false;
+  bool closed_ = false;  // a choice was made: the screen is on its way out
 };

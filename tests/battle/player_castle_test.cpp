@@ -12,6 +12,7 @@
 #include "content/talent_data.h"
 #include "content/tower_skill_card_data.h"
 #include "platform/audio/haptics.h"
+#include "platform/core/scene.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/text.h"
@@ -106,7 +107,7 @@ class CastleTest : public BattleTest {
 
   std::deque<PassiveSkillCardData> passiveCards;
   std::deque<TowerSkillCardData> towerCards;
-  std::vector<ReviveCanvas*> screens;  // alive until the end of the frame that made them
+  std::vector<ReviveCanvas*> screens;  // alive until a choice closes them
 };
 
 TEST_F(CastleTest, DamageReductionAndArmourTalentCutAHitTogether) {
@@ -153,14 +154,17 @@ TEST_F(CastleTest, TwoHitsInOneFrameAtZeroOpenOneReviveOffer) {
   castle().TakeDamage(1500);
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0]->reviveCost, 50);
-  EXPECT_FALSE(screens[0]->reviveRVButton && screens[0]->reviveRVButton->gameObject()->activeSelf());  // the video gateway is off
-  // The stand-in screen declines at once: the castle falls and the defeat begins.
-  EXPECT_TRUE(castle().dead);
-  EXPECT_TRUE(battle.gameManager->gameTechnicallyOver);
-  EXPECT_TRUE(battle.gameManager->gameOver);
-  EXPECT_FALSE(TimeManager::HasReasonForPause("Revive"));
+  ASSERT_NE(screens[0]->reviveRVButton, nullptr);
+  EXPECT_FALSE(screens[0]->reviveRVButton->gameObject()->activeSelf());  // the build has no video service
   EXPECT_EQ(castle().rvRevivesLeft, 0);
   EXPECT_EQ(castle().currentReviveCost, 100);
+  // The screen waits for the player, the battle paused under "Revive", the castle still standing.
+  world.Step(2);
+  EXPECT_EQ(platform::SceneManager::FindObjectsOfType<ReviveCanvas>().size(), 1u);
+  EXPECT_TRUE(screens[0]->AwaitingChoice());
+  EXPECT_FALSE(castle().dead);
+  EXPECT_FALSE(battle.gameManager->gameTechnicallyOver);
+  EXPECT_EQ(TimeManager::GetReasonsForPause(), std::vector<std::string>{"Revive"});
 }
 
 // The ticket revive keeps the castle standing at 0 health: only the immunity stops the second
@@ -182,8 +186,10 @@ TEST_F(CastleTest, TwoHitsInOneFrameDuringATicketReviveCountAsOneFall) {
 TEST_F(CastleTest, ATicketRevivesOnceWithoutAScreenThenTheScreenAsksMore) {
   CreateManagers();
   playerData->AddCurrency(CurrencyType::ReviveTickets, 1);
+  AddPower("shockwave", 0);  // ready from the battle's first frames
   StartQuietBattle();
   RecordReviveScreens();
+  world.StepFrames(2);
 
   castle().TakeDamage(5000);
   EXPECT_TRUE(screens.empty());
@@ -212,10 +218,10 @@ TEST_F(CastleTest, ATicketRevivesOnceWithoutAScreenThenTheScreenAsksMore) {
   castle().TakeDamage(5000);
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_EQ(screens[0]->reviveCost, 100);
-  EXPECT_FALSE(screens[0]->reviveRVButton && screens[0]->reviveRVButton->gameObject()->activeSelf());
+  EXPECT_FALSE(screens[0]->reviveRVButton->gameObject()->activeSelf());  // the ticket used the video revive up
   EXPECT_EQ(Tickets(), 1);
-  EXPECT_TRUE(castle().dead);
-  EXPECT_TRUE(battle.gameManager->gameOver);
+  EXPECT_FALSE(castle().dead);  // the screen waits for the player
+  EXPECT_TRUE(TimeManager::HasReasonForPause("Revive"));
   EXPECT_EQ(castle().currentReviveCost, 200);
 }
 
