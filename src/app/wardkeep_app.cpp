@@ -25,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "screens/currency_glyphs.h"
 
 namespace wardkeep {
 namespace {
@@ -121,6 +122,7 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
 // False (with the message printed) when the castle has too few slots for --towers: the run stops
 // before its first frame.
 bool StartFirstScene(const Options& o) {
+  RegisterCurrencyGlyphs();
   CreatePersistentManagers();
   if (o.battle) SelectBattle(*o.battle);
   if (!o.towers.empty()) {
@@ -151,8 +153,9 @@ bool StartHeadless(const Options& o, ThrowawayDataFolder* throwaway) {
 int RunBattle(const Options& o, platform::InputScript* script, ThrowawayDataFolder* throwaway) {
   using namespace platform;
   if (!o.autoplay && !script)
-    PrintError("note: nobody picks the cards in this run (no --autoplay, no --input-script): the battle waits at "
-               "its first card choice until the time limit");
+    PrintError(
+        "note: nobody picks the cards in this run (no --autoplay, no --input-script): the battle waits at "
+        "its first card choice until the time limit");
   if (!StartHeadless(o, throwaway)) return 2;
   BattleReport report = RunBattleHeadless(1.0 / Application::targetFrameRate, o.frames, script);
   std::printf("%s\n", report.line.c_str());

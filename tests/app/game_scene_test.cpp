@@ -32,6 +32,7 @@
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
 #include "screens/end_game_canvas.h"
+#include "skills/revive_canvas.h"
 #include "skills/skills_manager.h"
 #include "support/test_world.h"
 #include "towers/tower.h"
@@ -204,7 +205,12 @@ TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
   });
   platform::SceneManager::LoadScene(wardkeep::kGameSceneName);
   world.StepFrames(2);
-  scene.playerCastle->TakeDamage(1e9f);  // the revive stand-in declines at once
+  scene.playerCastle->TakeDamage(1e9f);
+  world.Step(0.3);  // the revive screen's intro, then the player declines twice
+  auto* revive = platform::SceneManager::FindObjectOfType<ReviveCanvas>();
+  ASSERT_NE(revive, nullptr);
+  revive->OnCancelButtonClick();
+  revive->OnCancelButtonClick();
   world.StepFrames(3);
   auto* end = platform::SceneManager::FindObjectOfType<EndGameCanvas>();
   ASSERT_NE(end, nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game_scene.h"
 #include "app/persistent_managers.h"
 #include "battle/enemy.h"
@@ -19,7 +20,9 @@
 #include "content/content_database.h"
 #include "content/tower_data.h"
 #include "content/tower_skill_card_data.h"
+#include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "skills/skills_manager.h"
 #include "support/test_world.h"
 #include "towers/projectile.h"
 #include "towers/tower.h"
@@ -50,6 +53,8 @@ Trace TraceBattle(uint32_t seed, bool withTowers) {
   wktest::TestWorld world(seed);
   wardkeep::CreatePersistentManagers();
   wardkeep::GameSceneObjects battle = wardkeep::BuildGameScene(ContentDatabase::Instance().battlefield);
+  // The bot takes the draft's cards, so the battle goes on past its first card choice.
+  platform::GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
   if (withTowers) wardkeep::BuildStartingTowers(battle, VariedTowers(battle.playerCastle->MaxTowers()));
   Trace trace;
   for (int frame = 0; frame < 30 * 90; ++frame) {
@@ -57,7 +62,8 @@ Trace TraceBattle(uint32_t seed, bool withTowers) {
     if (frame % 5) continue;
     std::ostringstream line;
     line.precision(9);
-    line << frame << " wave " << battle.waveManager->currentWave << " castle " << battle.playerCastle->health;
+    line << frame << " wave " << battle.waveManager->currentWave << " castle " << battle.playerCastle->health
+         << " cards " << battle.skillsManager->selectionsSoFar;
     for (const Tower* t : battle.playerCastle->towers) line << " T" << t->currentLevel << (t->target ? "+" : "-");
     for (const Enemy* e : battle.enemyManager->enemies) {
       line << " | " << e->transform()->position().x << "," << e->transform()->position().y << " " << e->health;

@@ -246,7 +246,13 @@ TEST_F(TowerDragTest, APauseDuringADragEndsIt) {
 
 TEST_F(TowerDragTest, NoDragWhileTheCardScreenIsOpen) {
   Tower* a = AddTower();
-  auto* screen = platform::GameObject::Create("CardSelectionUI")->AddComponent<CardSelectionUI>();
+  // Any active object of the battle's card screen counts as open (a bare one deals nothing, so it
+  // is built inactive and only switched on for the check: it would close itself at once).
+  platform::GameObject* object = platform::GameObject::Create("CardSelectionUI");
+  object->SetActive(false);
+  auto* screen = object->AddComponent<CardSelectionUI>();
+  screen->SetEnabled(false);
+  object->SetActive(true);
   battle.uiManager->cardSelectionUI = screen;
   EXPECT_FALSE(Drag(a)->CanDrag());
   BeginDrag(a);
