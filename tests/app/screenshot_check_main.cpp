@@ -380,7 +380,8 @@ namespace {
 // "card <slot> <frame> at ...", "cardtitle <ribbon> at ..." and "cardstar <slot> <k> filled|empty at
 // ... alpha <a>" lines of the screenshot run.
 struct CardPlaces {
-  std::vector<Placed> cards;  // name: the frame picture; kind: the slot
+  std::vector<Placed> cards;           // name: the frame picture; kind: the slot
+  std::vector<std::string> cardNames;  // the card's own name, as the line ends with it
   std::optional<Placed> title;
   struct Star {
     Placed at;
@@ -404,8 +405,12 @@ CardPlaces ReadCardPlaces(const char* file) {
     if (!(words >> kind)) continue;
     Placed p;
     if (kind == "card") {
-      if (words >> p.kind >> p.name >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size")
+      if (words >> p.kind >> p.name >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") {
         out.cards.push_back(p);
+        std::string name;
+        std::getline(words >> std::ws, name);
+        out.cardNames.push_back(name);
+      }
     } else if (kind == "cardtitle") {
       if (words >> p.name >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") out.title = p;
     } else if (kind == "cardstar") {
@@ -446,7 +451,20 @@ int CheckCards(const char* pictureFile, const char* placesFile) {
   // description and the stars cover part of it), and not one card height higher.
   Check(!places.cards.empty(),
         std::string(placesFile) + " places the dealt cards (" + std::to_string(places.cards.size()) + ")");
-  for (const Placed& card : places.cards) CheckDrawnAt(shot, card, "card " + card.kind + " frame", 0.4, false);
+  // (A passive's large round picture covers more of the frame than a tower's.)
+  for (const Placed& card : places.cards) CheckDrawnAt(shot, card, "card " + card.kind + " frame", 0.3, false);
+  Check(places.cards.size() == 3, "three cards are dealt (" + std::to_string(places.cards.size()) + ")");
+  // Each card's name: light letters across the coloured band at the top of its frame.
+  for (size_t i = 0; i < places.cards.size(); ++i) {
+    const Placed& card = places.cards[i];
+    Placed band = card;
+    band.y = card.y - card.h * 0.39f;
+    band.w = card.w * 1.4f;
+    band.h = card.h * 0.12f;
+    const double light = ShareIn(shot, band, IsLight);
+    Check(light >= 0.08, "card " + card.kind + " shows its name '" + places.cardNames[i] + "' (" + Fixed(light * 100) +
+                             "% light pixels on its band)");
+  }
   // Side by side at one height, apart from each other.
   for (size_t i = 1; i < places.cards.size(); ++i) {
     const Placed& a = places.cards[i - 1];
