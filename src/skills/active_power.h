@@ -62,7 +62,11 @@ class ActivePower : public com::Velmo::Tools::CachedReferences {
   void ReportUse();
 
  private:
+  // A video skip is on offer: the power has a placement and the service can show a video now.
+  bool OffersVideo() const;
   platform::EventToken rewardToken_ = 0;
   platform::EventToken availableToken_ = 0;
   platform::EventToken unavailableToken_ = 0;
+  platform::EventToken clickToken_ = 0;
+  platform::Ref<platform::Button> buttonRef_;  // the button the click handler was added to
 };
