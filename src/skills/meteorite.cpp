@@ -11,6 +11,7 @@
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "screens/effects/camera_shaker.h"
+#include "towers/grenade_projectile.h"
 #include "towers/projectile.h"
 
 namespace {
@@ -40,8 +41,7 @@ void Meteorite::Explode() {
     Enemy* enemy = Projectile::EnemyOf(*collider);
     if (!enemy || !enemy->alive) continue;
     enemy->TakeDamage(damage, false, true);
-    // knockbackForce: the push waits for the grenade's area-push rule to be shared (it is inline
-    // in GrenadeProjectile::AreaHit); the meteorite gives no push until then.
+    if (knockbackForce > 0 && enemy->alive) GrenadeProjectile::AreaPush(*enemy, at, knockbackForce);
   }
 }
 

@@ -42,6 +42,23 @@ float GrenadeProjectile::HitRadius() const {
   return explosionRadius * (1 + PlayerCastle::CurrentPassive(Stat::AreaOfEffect) / kAreaDivisor);
 }
 
+void GrenadeProjectile::AreaPush(Enemy& enemy, platform::Vector3 center, float force) {
+  const platform::Vector3 at = enemy.transform()->position();
+  const platform::Vector3 d = (at - center).normalized();
+  platform::Vector3 push = d;
+  bool flipped = false;
+  if (at.y + d.y * force < kLowestPushedY) {
+    push.y = -d.y;
+    flipped = true;
+  }
+  if (std::fabs(at.x + d.x * force) > kWidestPushedX) {
+    push.x = -d.x;
+    flipped = true;
+  }
+  if (flipped) push.z = 0;
+  enemy.Knockback(push, force, false);
+}
+
 void GrenadeProjectile::AreaHit() {
   const platform::Vector3 center = MyTransform()->position();
   const int count = platform::Physics2D::OverlapCircleNonAlloc(
@@ -50,22 +67,7 @@ void GrenadeProjectile::AreaHit() {
     Enemy* enemy = EnemyOf(*hits_[i]);
     if (!enemy) continue;
     if (applyDamage) enemy->TakeDamage(damage, false, true);
-    if (knockbackForce > 0) {
-      const platform::Vector3 at = enemy->transform()->position();
-      const platform::Vector3 d = (at - center).normalized();
-      platform::Vector3 push = d;
-      bool flipped = false;
-      if (at.y + d.y * knockbackForce < kLowestPushedY) {
-        push.y = -d.y;
-        flipped = true;
-      }
-      if (std::fabs(at.x + d.x * knockbackForce) > kWidestPushedX) {
-        push.x = -d.x;
-        flipped = true;
-      }
-      if (flipped) push.z = 0;
-      enemy->Knockback(push, knockbackForce, false);
-    }
+    if (knockbackForce > 0) AreaPush(*enemy, center, knockbackForce);
     if (addStatusEffect) enemy->AddStatusEffect(statusEffectType, statusTime, damage);
   }
   std::fill_n(hits_.begin(), count, nullptr);  // the pointers are only good for this frame

@@ -32,6 +32,9 @@ class GrenadeProjectile : public ThrownProjectile {
   // explosionRadius × (1 + AreaOfEffect bonus / 9.87).
   float HitRadius() const;
   void AreaHit();
+  // The push of an area hit: away from `center`, turned back where it would drive the enemy below
+  // the field's lowest row or past its sides (those pushes stay in the plane).
+  static void AreaPush(Enemy& enemy, platform::Vector3 center, float force);
 
   void GotFromPool() override;
   void OnDestinationReached() override;

@@ -93,6 +93,21 @@ TEST_F(MeteoritesTest, AMeteoriteHitsTheEnemiesWithinItsRadiusOnLandingThenGoesA
   EXPECT_EQ(near->health, 960);  // one hit per landing
 }
 
+TEST_F(MeteoritesTest, ALandingPushesTheEnemiesAwayAsAGrenadeDoes) {
+  AddShower(1).parameters["knockbackForce"] = 0.5f;
+  StartPowers();
+  const EnemyData& kind = Kind();
+  Enemy* beside = Spawn(kind, {1.6f, 1.6f, 0});  // straight to the right: pushed right
+  Enemy* below = Spawn(kind, {1, 1.45f, 0});     // pushed down it would leave the field: pushed up
+  Meteorite* m = Power().meteorites.at(0);
+  m->transform()->SetPosition({1, 1.6f, 0});
+  m->gameObject()->SetActive(true);
+  world.Step(1.6);
+  EXPECT_GT(beside->transform()->position().x, 1.8f);
+  EXPECT_NEAR(beside->transform()->position().y, 1.6f, 1e-3);
+  EXPECT_GT(below->transform()->position().y, 1.6f);
+}
+
 TEST_F(MeteoritesTest, TheShowerFallsOverTheViewOneByOneAndRechargesOnceAllHaveExploded) {
   AddShower(3);
   StartPowers();
