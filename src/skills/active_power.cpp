@@ -158,6 +158,7 @@ platform::Routine ActivePower::_Cooldown() {
     co_await platform::NextFrame{};
   }
   ChangeState(State::Idle);
+  PlaySFX(readySFX, true);
 }
 
 void ActivePower::StartCooldown() {

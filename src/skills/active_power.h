@@ -13,6 +13,7 @@ namespace platform {
 class Button;
 class Image;
 class Text;
+struct AudioClip;
 }  // namespace platform
 struct ActivePowerData;
 
@@ -27,8 +28,9 @@ class ActivePower : public com::Velmo::Tools::CachedReferences {
   State state = State::Cooldown;
   const ActivePowerData* data = nullptr;
   int timesUsed = 0;
-  std::string rvPlacement;  // the video that ends this power's recharge ("RV_ActiveSkill…")
-  float talentValue = 1;    // the talent's value, read on creation; 1 without a talent
+  std::string rvPlacement;                        // the video that ends this power's recharge ("RV_ActiveSkill…")
+  float talentValue = 1;                          // the talent's value, read on creation; 1 without a talent
+  const platform::AudioClip* readySFX = nullptr;  // played when a recharge completes
 
   State MyState() const { return state; }
   // The button takes a press now.

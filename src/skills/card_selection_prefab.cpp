@@ -208,6 +208,7 @@ CardSelectionUI* BuildCardSelectionScreen() {
   ui->cardFrame = SpriteRef{"cardscreen/card_frame"}.LoadForDrawing();
   ui->openSFX = battle::PlayableClip(ClipRef{"card_open"});
   ui->selectedSFX = battle::PlayableClip(ClipRef{"card_pick"});
+  ui->rerollSFX = battle::PlayableClip(ClipRef{"card_reroll"});
   return ui;
 }
 

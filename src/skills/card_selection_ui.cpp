@@ -378,6 +378,7 @@ Routine CardSelectionUI::_Mulligan() {
   mulliganRunning_ = true;
   DisableMulligan();
   rerollsThisLevel += 1;
+  PlaySFX(rerollSFX, true);
   SetCardButtonsInteractable(false);
   if (cardLayoutGroup) cardLayoutGroup->SetEnabled(false);
   SkillsManager::Cards tryToRemove;

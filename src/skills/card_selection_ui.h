@@ -72,6 +72,7 @@ class CardSelectionUI : public com::Velmo::Tools::CachedReferences {
   std::shared_ptr<platform::Sprite> cardFrame;
   const platform::AudioClip* openSFX = nullptr;
   const platform::AudioClip* selectedSFX = nullptr;
+  const platform::AudioClip* rerollSFX = nullptr;  // as the cards fly out
   int rerollsThisLevel = 0;
   platform::CanvasGroup* overlay = nullptr;   // the screen's own opacity
   std::string rerollPlacement = "RV_Reroll";  // the video reroll button's placement

@@ -93,6 +93,7 @@ platform::Routine NukePower::_PowerEffect() {
   co_await platform::RealSeconds{0.25f};
 
   platform::Transform* mask = nukeMaskObject ? nukeMaskObject->transform() : nullptr;
+  PlaySFX(blastSFX, false);
   if (mask) {
     platform::DOKill(nukeMaskObject);
     nukeMaskObject->SetActive(true);

@@ -10,6 +10,7 @@ namespace platform {
 class Sprite;
 class SpriteRenderer;
 class Image;
+struct AudioClip;
 }  // namespace platform
 
 class NukePower : public ActivePower {
@@ -20,6 +21,7 @@ class NukePower : public ActivePower {
   platform::GameObject* nukeMaskObject = nullptr;
   platform::Image* nukeRaySprite = nullptr;  // the ray picture that fades out
   platform::GameObject* nukeRayObject = nullptr;
+  const platform::AudioClip* blastSFX = nullptr;  // as the flash sweeps the screen
 
   bool ButtonActive() const override;
   bool Available() const override;

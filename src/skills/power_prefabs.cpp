@@ -206,7 +206,7 @@ Prefab MeteoritePrefab(MeteoriteTuning tuning) {
     m->explosionRadius = tuning.radius;
     m->damage = tuning.damage;
     m->knockbackForce = tuning.knockbackForce;
-    m->explosionClip = battle::PlayableClip(ClipRef{"explosion"});
+    m->explosionClip = battle::PlayableClip(ClipRef{"meteor_impact"});
     return root;
   });
 }
@@ -290,12 +290,15 @@ BattlePowers BuildPowers(Transform* hud, GameObject* powersRoot, const ContentDa
     BuildNukeFlash(hud, *nuke);
     // No countdown and no video on the nuke: it substitutes hidden stand-ins for both.
     Wire(*nuke, *data, BuildButton(hud, "NukeButton", kNukeButton, *data, false, false), false);
+    nuke->blastSFX = battle::PlayableClip(ClipRef{"nuke_blast"});
+    nuke->readySFX = battle::PlayableClip(ClipRef{"power_ready"});
     out.nuke = nuke;
   }
   if (const ActivePowerData* data = Find(content, "meteorites", missing)) {
     auto* meteorites = GameObject::Create("MeteoritesPower", root)->AddComponent<MeteoritesPower>();
     Wire(*meteorites, *data, BuildButton(hud, "MeteoritesButton", kMeteoritesButton, *data, true, true), true);
     BuildMeteorites(*meteorites, *data);
+    meteorites->readySFX = battle::PlayableClip(ClipRef{"power_ready"});
     out.meteorites = meteorites;
   }
   if (const ActivePowerData* data = Find(content, "soldiers", missing)) {
@@ -303,6 +306,7 @@ BattlePowers BuildPowers(Transform* hud, GameObject* powersRoot, const ContentDa
     Wire(*soldiers, *data, BuildButton(hud, "SoldiersButton", kSoldiersButton, *data, true, true), true);
     soldiers->soldiersParent = GameObject::Create("Soldiers", soldiers->transform())->transform();
     soldiers->soldierPrefab = SoldierPrefab(*data);
+    soldiers->readySFX = battle::PlayableClip(ClipRef{"power_ready"});
     out.soldiers = soldiers;
   }
   if (const ActivePowerData* data = Find(content, "shockwave", missing)) {
@@ -311,6 +315,7 @@ BattlePowers BuildPowers(Transform* hud, GameObject* powersRoot, const ContentDa
     shockwave->data = data;
     shockwave->rvPlacement = kVideoPlacementPrefix + data->boosterName;
     BuildShockwaveRing(*shockwave, *data);
+    shockwave->ringSFX = battle::PlayableClip(ClipRef{"shockwave"});
     out.shockwave = shockwave;
   }
   if (!missing.empty()) Debug::LogWarning("powers: the content has no record for " + missing + "; skipped");

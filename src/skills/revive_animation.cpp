@@ -23,6 +23,7 @@ void ReviveAnimation::Setup() {
 
 void ReviveAnimation::StartReviveAnimation() {
   ++timesStarted;
+  PlaySFX(reviveSFX, false);
   const platform::Vector3 start =
       reviveActiveIndicator ? reviveActiveIndicator->transform()->position() : finalPosition;
   gameObject()->SetActive(true);

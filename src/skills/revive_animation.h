@@ -4,6 +4,10 @@
 #include "platform/core/math.h"
 #include "toolkit/cached_references.h"
 
+namespace platform {
+struct AudioClip;
+}
+
 class ReviveAnimation : public com::Velmo::Tools::CachedReferences {
  public:
   // The HUD's animation, found even while hidden; null when there is none.
@@ -13,6 +17,7 @@ class ReviveAnimation : public com::Velmo::Tools::CachedReferences {
   platform::GameObject* shineEffect = nullptr;
   platform::Vector3 finalPosition{0, 0, 0};
   platform::Vector3 smallSize{0.125f, 0.125f, 0.125f};
+  const platform::AudioClip* reviveSFX = nullptr;
   int timesStarted = 0;
 
   // Call once the object is built (the scene builder): indicator per the player's tickets, the

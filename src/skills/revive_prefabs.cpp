@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/prefab_parts.h"
 #include "content/asset_ref.h"
 #include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
@@ -114,6 +115,7 @@ ReviveAnimation* BuildReviveAnimation(platform::Transform* hud) {
   auto* animation = ticket->gameObject()->AddComponent<ReviveAnimation>();
   animation->reviveActiveIndicator = indicator->gameObject();
   animation->shineEffect = shine->gameObject();
+  animation->reviveSFX = battle::PlayableClip(ClipRef{"revive"});
   animation->Setup();
   return animation;
 }

@@ -47,6 +47,7 @@ platform::Routine ShockwavePower::_PowerEffect() {
   PlayerCastle* castle = PlayerCastle::Instance();
   const platform::Vector3 centre = castle ? castle->transform()->position() : MyTransform()->position();
   const float range = castle ? castle->attackRange : 0.0f;
+  PlaySFX(ringSFX, false);
   if (shockwaveParticle) {
     // The ring is drawn over the whole range at the end of its life (its size is a diameter).
     shockwaveParticle->transform()->SetPosition(centre);

@@ -7,7 +7,8 @@
 
 namespace platform {
 class ParticleSystem;
-}
+struct AudioClip;
+}  // namespace platform
 
 class ShockwavePower : public ActivePower {
  public:
@@ -19,6 +20,7 @@ class ShockwavePower : public ActivePower {
   static ShockwavePower* Instance();
 
   platform::ParticleSystem* shockwaveParticle = nullptr;  // its start lifetime and size curve
+  const platform::AudioClip* ringSFX = nullptr;
 
   // The ring's start lifetime (1 s without a ring).
   float Duration() const;

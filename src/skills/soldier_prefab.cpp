@@ -103,7 +103,7 @@ Prefab SoldierPrefab(const ActivePowerData& data) {
     s->speed = Parameter(*d, "speed", defaults.speed, 0);
     s->knockbackForce = Parameter(*d, "knockbackForce", defaults.knockbackForce, 0);
     s->stepAnimationCurve = StepCurve();
-    s->attackSound = battle::PlayableClip(ClipRef{"hit"});
+    s->attackSound = battle::PlayableClip(ClipRef{"soldier_swing"});
 
     SpriteRenderer* shadow = AddPicture("Shadow", rt, {0, 0.02f, 0}, kShadowOrder, "soldiers/shadow");
     battle::FitTo(shadow, kShadowSize);
