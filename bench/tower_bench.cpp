@@ -35,6 +35,7 @@
 #include "progression/level_manager.h"
 #include "progression/player_data.h"
 #include "progression/talents_manager.h"
+#include "skills/skills_manager.h"
 #include "toolkit/time_manager.h"
 #include "towers/fragment_projectile.h"
 #include "towers/projectile.h"
@@ -160,6 +161,8 @@ struct Battle {
     for (const TowerSkillCardData& card : cards)
       towers.push_back({&card, static_cast<int>(card.towerPrefab->levels.size()) - 1});
     wardkeep::BuildStartingTowers(scene, towers);
+    // The draft stays out: its card screen would pause the battle at the first level-up.
+    scene.skillsManager->gameObject()->SetActive(false);
     // Fill the field and let the volleys reach their steady state.
     Application::StepSeconds(crowd.fillTime + 45, kStep);
   }

@@ -22,7 +22,20 @@ constexpr float kCheckInterval = 0.25f;
 
 }  // namespace
 
-SoldiersPower* SoldiersPower::Instance() { return platform::SceneManager::FindObjectOfType<SoldiersPower>(); }
+SoldiersPower* SoldiersPower::Instance() {
+  SoldiersPower* live = live_.Get();
+  return live && live->isActiveAndEnabled() ? live : nullptr;
+}
+
+void SoldiersPower::Awake() {
+  live_ = platform::Ref<SoldiersPower>(this);
+  ActivePower::Awake();
+}
+
+void SoldiersPower::OnDestroy() {
+  if (live_.Get() == this) live_ = {};
+  ActivePower::OnDestroy();
+}
 
 bool SoldiersPower::SoldiersActive() const { return state == State::Channeling && dropped_; }
 

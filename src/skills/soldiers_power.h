@@ -14,7 +14,8 @@ class SoldiersPower : public ActivePower {
  public:
   static constexpr float kMinDropHeight = 1.7f;
 
-  // The scene's soldier power (found on first use; null when there is none).
+  // The live soldier power (the one that woke last and is active); null when there is none. Every
+  // enemy asks on every decision, so it is a remembered handle, never a scene search.
   static SoldiersPower* Instance();
 
   platform::Transform* soldiersParent = nullptr;
@@ -34,9 +35,12 @@ class SoldiersPower : public ActivePower {
   bool Dropped() const { return dropped_; }
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void BeforeCreation() override;
   platform::Routine _PowerEffect() override;
 
  private:
   bool dropped_ = false;
+  static inline platform::Ref<SoldiersPower> live_;
 };
