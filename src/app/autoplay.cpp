@@ -59,8 +59,8 @@ void AutoplayBot::Update() {
 }
 
 void AutoplayBot::PlayCards() {
-  CardSelectionUI* screen = GameManager::Instance()->uiManager ? GameManager::Instance()->uiManager->cardSelectionUI
-                                                                : nullptr;
+  CardSelectionUI* screen =
+      GameManager::Instance()->uiManager ? GameManager::Instance()->uiManager->cardSelectionUI : nullptr;
   if (!screen || !screen->gameObject()->activeInHierarchy() || !screen->AwaitingPick()) {
     waitingSince_ = -1;
     return;
@@ -95,12 +95,14 @@ void AutoplayBot::PlayPowers() {
   const std::vector<Enemy*>& enemies = gm->enemyManager->enemies;
   const Vector3 walls = castle->transform()->position();
   int onScreen = 0;
+  int inShower = 0;  // on screen and low enough for the meteorites' landing band
   Enemy* nearest = nullptr;
   float nearestDistance = FLT_MAX;
   for (Enemy* e : enemies) {
     if (!e || !e->alive || !e->IsInCamera()) continue;
     ++onScreen;
     const float d = Vector3::Distance(e->transform()->position(), walls);
+    if (d <= kShowerReach) ++inShower;
     if (d < nearestDistance) {
       nearestDistance = d;
       nearest = e;
@@ -127,9 +129,9 @@ void AutoplayBot::PlayPowers() {
     if (dynamic_cast<NukePower*>(power))
       fire = static_cast<int>(enemies.size()) >= kNukeCrowd || (castleLow && onScreen >= 3);
     else if (soldiers)
-      fire = onScreen > 0;
+      fire = nearest && nearestDistance <= kSoldierReach;
     else
-      fire = onScreen >= kMeteoriteCrowd;
+      fire = inShower >= kMeteoriteCrowd;
     if (!fire) continue;
     power->ButtonPressed();
     ++powersLaunched;

@@ -7,8 +7,9 @@
 //    passive (the leftmost card among equals);
 //  - launches every power that is ready, unless the game is paused: the nuke once at least
 //    kNukeCrowd enemies are on the field or the castle is below half health with enemies near;
-//    the meteorites once kMeteoriteCrowd enemies are on screen; the soldiers as soon as an enemy
-//    is on screen, dropped at the enemy nearest to the castle;
+//    the meteorites once kMeteoriteCrowd enemies on screen are within kShowerReach of the castle
+//    (where the meteorites land); the soldiers once an enemy on
+//    screen comes within kSoldierReach of the castle, dropped at the enemy nearest to it;
 //  - declines the revive (two presses of cancel), so a fall ends the battle.
 #include <vector>
 
@@ -21,6 +22,8 @@ class AutoplayBot : public platform::Behaviour {
  public:
   static constexpr int kNukeCrowd = 12;
   static constexpr int kMeteoriteCrowd = 4;
+  static constexpr float kSoldierReach = 7;  // units from the castle
+  static constexpr float kShowerReach = 9;
 
   float thinkSeconds = 0.5f;
   int cardsPicked = 0;
