@@ -25,6 +25,16 @@ void FitTo(SpriteRenderer* renderer, Vector2 size) {
   renderer->transform()->SetLocalScale({size.x / unit.x, size.y / unit.y, 1});
 }
 
+SpriteRenderer* AddPicture(const char* name, Transform* parent, Vector3 localPosition, int order,
+                           std::string_view sprite) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->transform()->SetLocalPosition(localPosition);
+  auto* renderer = go->AddComponent<SpriteRenderer>();
+  renderer->sortingOrder = order;
+  if (!sprite.empty()) renderer->sprite = SpriteRef{std::string(sprite)}.LoadForDrawing();
+  return renderer;
+}
+
 const AudioClip* PlayableClip(const ClipRef& ref) {
   if (ref.empty()) return nullptr;
   if (!Application::isHeadless) return ref.Get();

@@ -161,6 +161,13 @@ platform::Routine ActivePower::_Cooldown() {
   PlaySFX(readySFX, true);
 }
 
+platform::GameObject* ActivePower::HiddenStandIn(const char* name) {
+  platform::GameObject* go = platform::GameObject::Create(name, MyTransform());
+  go->SetActive(false);
+  go->transform()->SetLocalScale(platform::Vector3::zero());
+  return go;
+}
+
 void ActivePower::StartCooldown() {
   if (!MyGameObject()->activeInHierarchy()) {
     ChangeState(State::Cooldown);

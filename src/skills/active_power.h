@@ -61,6 +61,9 @@ class ActivePower : public com::Velmo::Tools::CachedReferences {
   virtual platform::Routine _PowerEffect();
   platform::Routine _Cooldown();
   void StartCooldown();
+  // A hidden, zero-scaled child `name`: the stand-in for a control this power does not show, so
+  // that the common code finds every control it drives.
+  platform::GameObject* HiddenStandIn(const char* name);
   void ReportUse();
 
  private:

@@ -76,15 +76,8 @@ void NukePower::BeforeCreation() {
   nukeMaskObject = nukeMask;
   nukeRayObject = nukeRaySprite ? nukeRaySprite->gameObject() : nullptr;
   // Neither a video marker nor a countdown on the nuke: hidden stand-ins take their places.
-  platform::Transform* self = MyTransform();
-  auto substitute = [self](const char* name) {
-    platform::GameObject* go = platform::GameObject::Create(name, self);
-    go->SetActive(false);
-    go->transform()->SetLocalScale(platform::Vector3::zero());
-    return go;
-  };
-  buttonRVIndicator = substitute("ButtonRVIndicator");
-  cooldownText = substitute("CooldownText")->AddComponent<platform::Text>();
+  buttonRVIndicator = HiddenStandIn("ButtonRVIndicator");
+  cooldownText = HiddenStandIn("CooldownText")->AddComponent<platform::Text>();
 }
 
 platform::Routine NukePower::_PowerEffect() {

@@ -139,15 +139,10 @@ void BuildNukeFlash(Transform* hud, NukePower& nuke) {
   nuke.nukeMask = band->gameObject();
 }
 
-GameObject* AddWorldPicture(const char* name, Transform* parent, const char* sprite, Vector2 size, int order,
-                            Color color = Color::white()) {
-  GameObject* go = GameObject::Create(name, parent);
-  auto* renderer = go->AddComponent<SpriteRenderer>();
-  renderer->sortingOrder = order;
-  renderer->color = color;
-  renderer->sprite = SpriteRef{sprite}.LoadForDrawing();
+GameObject* AddWorldPicture(const char* name, Transform* parent, const char* sprite, Vector2 size, int order) {
+  SpriteRenderer* renderer = battle::AddPicture(name, parent, {0, 0, 0}, order, sprite);
   battle::FitTo(renderer, size);
-  return go;
+  return renderer->gameObject();
 }
 
 struct MeteoriteTuning {
@@ -166,7 +161,9 @@ Prefab MeteoritePrefab(MeteoriteTuning tuning) {
 
     GameObject* shadow = GameObject::Create("Shadow", rt);
     AddWorldPicture("Sprite", shadow->transform(), "powers/meteorite_shadow", kMeteoriteShadowSize,
-                    kMeteoriteShadowOrder, Color(1, 1, 1, 0.85f));
+                    kMeteoriteShadowOrder)
+        ->GetComponent<SpriteRenderer>()
+        ->color = Color(1, 1, 1, 0.85f);
 
     GameObject* body = GameObject::Create("Body", rt);
     GameObject* picture =

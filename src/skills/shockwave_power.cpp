@@ -29,17 +29,10 @@ float ShockwavePower::Radius() const {
 
 void ShockwavePower::BeforeCreation() {
   // No button of its own (the revive launches it): hidden stand-ins keep the common code whole.
-  platform::Transform* self = MyTransform();
-  auto substitute = [self](const char* name) {
-    platform::GameObject* go = platform::GameObject::Create(name, self);
-    go->SetActive(false);
-    go->transform()->SetLocalScale(platform::Vector3::zero());
-    return go;
-  };
-  button = substitute("Button")->AddComponent<platform::Button>();
-  buttonRVIndicator = substitute("ButtonRVIndicator");
-  cooldownImage = substitute("CooldownImage")->AddComponent<platform::Image>();
-  cooldownText = substitute("CooldownText")->AddComponent<platform::Text>();
+  button = HiddenStandIn("Button")->AddComponent<platform::Button>();
+  buttonRVIndicator = HiddenStandIn("ButtonRVIndicator");
+  cooldownImage = HiddenStandIn("CooldownImage")->AddComponent<platform::Image>();
+  cooldownText = HiddenStandIn("CooldownText")->AddComponent<platform::Text>();
 }
 
 platform::Routine ShockwavePower::_PowerEffect() {

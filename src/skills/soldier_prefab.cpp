@@ -34,15 +34,7 @@ const Vector2 kShadowSize{0.5f, 0.16f};
 const Vector2 kBarSize{0.5f, 0.07f};
 constexpr float kBarHeight = 0.82f;
 
-SpriteRenderer* AddPicture(const char* name, Transform* parent, Vector3 localPosition, int order,
-                           std::string_view sprite) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(localPosition);
-  auto* renderer = go->AddComponent<SpriteRenderer>();
-  renderer->sortingOrder = order;
-  if (!sprite.empty()) renderer->sprite = SpriteRef{std::string(sprite)}.LoadForDrawing();
-  return renderer;
-}
+using battle::AddPicture;
 
 // The blow: a swoosh that swells and fades on the struck side.
 ParticleSystem* AddBlowEffect(const char* name, Transform* parent, float side) {
