@@ -38,8 +38,9 @@ constexpr Vector2 kCardSize{300, 470};
 constexpr float kCardSpacing = 16;
 constexpr Vector2 kTowerRowCentre{540, 1215};
 constexpr Vector2 kPassiveRowCentre{540, 1320};
-constexpr float kRowIconSize = 84;
-constexpr int kRowTowerIcons = 6;
+// Room for the largest castle's towers (eight slots) and the four passives a battle can hold.
+constexpr float kRowIconSize = 64;
+constexpr int kRowTowerIcons = 8;
 constexpr int kRowPassiveIcons = 4;
 constexpr Vector2 kRerollsCentre{540, 1480};
 constexpr Vector2 kRerollSize{300, 130};
@@ -47,10 +48,10 @@ constexpr int kStarHolders = 5;  // tower cards have five levels, passives at mo
 
 // HUD row of taken cards, under the top panel.
 constexpr float kHudIconsY = 262;
-constexpr float kHudIconsFirstX = 104;
-constexpr float kHudIconSize = 84;
-constexpr float kHudIconStep = 96;
-constexpr int kHudIcons = 8;
+constexpr float kHudIconsFirstX = 56;
+constexpr float kHudIconSize = 72;
+constexpr float kHudIconStep = 80;
+constexpr int kHudIcons = kRowTowerIcons + kRowPassiveIcons;
 
 constexpr Color kParchment{0.957f, 0.902f, 0.769f, 1};
 

@@ -284,7 +284,6 @@ void CardSelectionUI::AssignCardSelectionPanel(bool onlyTowers, const SkillsMana
 }
 
 void CardSelectionUI::UpdateMulliganButton(bool onlyTowers) {
-  lastOnlyTowers_ = onlyTowers;
   DisableMulligan();
   const SkillsManager* skills = Skills();
   if (!skills) return;
@@ -341,7 +340,6 @@ void CardSelectionUI::PaidReroll() {
   if (!wallet || !AwaitingPick()) return;
   // Too few gems: SpendGems opens the gem shop and the offer stays as it is.
   wallet->SpendGems(ActualMulliganCost(), [this] {
-    if (!AwaitingPick()) return;
     rerollsPaid += 1;
     if (SkillsManager* skills = Skills())
       skills->SendRerollEvent("Gems", {cards[0].skillData, cards[1].skillData, cards[2].skillData});
@@ -421,7 +419,7 @@ Routine CardSelectionUI::_Mulligan() {
 }
 
 void CardSelectionUI::SelectCard(int cardIndex) {
-  if (picked_ || closing_) return;
+  if (picked_ || closing_ || mulliganRunning_) return;
   if (cardIndex < 0 || cardIndex > 3) {
     Debug::LogError("CardSelectionUI: no card slot " + std::to_string(cardIndex));
     return;

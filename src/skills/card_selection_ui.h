@@ -120,7 +120,6 @@ class CardSelectionUI : public com::Velmo::Tools::CachedReferences {
   bool pauseHeld_ = false;
   bool closing_ = false;
   bool rerollButtonsLive_ = false;  // UpdateMulliganButton placed them and no pick or reroll hid them
-  bool lastOnlyTowers_ = false;
   uint64_t videoOnToken_ = 0;
   uint64_t videoOffToken_ = 0;
 };

@@ -427,4 +427,3 @@ void SkillsManager::Start() {
 
 void SkillsManager::Update() { ExecuteSkillSelectionCommand(); }
 
-void SkillsManager::OnDestroy() {}

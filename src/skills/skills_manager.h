@@ -107,7 +107,6 @@ class SkillsManager : public com::Velmo::Tools::CachedReferences {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   bool loggedNoScreen_ = false;  // the missing card screen is reported once per battle

@@ -26,6 +26,7 @@
 #include "screens/ui_manager.h"
 #include "services/analytics.h"
 #include "skills/card_selection_ui.h"
+#include "toolkit/time_manager.h"
 #include "towers/tower.h"
 #include "towers/tower_fixture.h"
 
@@ -270,6 +271,18 @@ TEST_F(SkillsManagerTest, TheFirstCardsComeAfterOneSecondWithTheStartCardTalent)
   EXPECT_TRUE(sm().skillSelectionCommands.front().executing);
   EXPECT_FALSE(sm().skillSelectionCommands[1].executing);
   EXPECT_TRUE(screen->gameObject()->activeSelf());
+}
+
+TEST_F(SkillsManagerTest, TheFirstCardsWaitForASecondOfPlayNotOfRealTime) {
+  Begin(3, 0);
+  com::Velmo::Tools::TimeManager::AddReasonForPause("Test");
+  world.Step(2);
+  EXPECT_TRUE(sm().skillSelectionCommands.empty()) << "the start delay ran while the game was paused";
+  com::Velmo::Tools::TimeManager::RemoveReasonForPause("Test");
+  world.Step(0.9);
+  EXPECT_TRUE(sm().skillSelectionCommands.empty());
+  world.Step(0.2);
+  EXPECT_EQ(sm().skillSelectionCommands.size(), 1u);
 }
 
 TEST_F(SkillsManagerTest, ALevelUpWhileTheScreenIsOpenOpensItAgainRightAfter) {
