@@ -158,7 +158,7 @@ platform::Routine ActivePower::_Cooldown() {
     co_await platform::NextFrame{};
   }
   ChangeState(State::Idle);
-  PlaySFX(readySFX, true);
+  if (Available()) PlaySFX(readySFX, true);  // no chime for a power the player does not have
 }
 
 platform::GameObject* ActivePower::HiddenStandIn(const char* name) {

@@ -87,9 +87,8 @@ platform::Routine OpportunityRV::_Countdown() {
     if (fillImage) fillImage->SetFillAmount(duration > 0 ? 1 - time / duration : 0);
     co_await platform::NextFrame{};
   }
-  if (button) button->SetInteractable(false);
   countdown_ = {};
-  gameObject()->SetActive(false);
+  Hide();  // its last step: deactivating the object ends this routine
 }
 
 void OpportunityRV::OnTowerUpgrade(const TowerSkillCardData* data) {

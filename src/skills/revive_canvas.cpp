@@ -56,6 +56,8 @@ void ReviveCanvas::Awake() {
 void ReviveCanvas::OnDestroy() {
   AdsManager::OnRewardEvent.Unsubscribe(rewardToken_);
   rewardToken_ = 0;
+  // Gone without a choice (its scene unloaded): the battle must not stay paused for it.
+  if (!closed_) TimeManager::RemoveReasonForPause(kPauseReason);
 }
 
 void ReviveCanvas::SetReviveCost(int gemsCost, bool rvAvailable) {
@@ -137,22 +139,21 @@ void ReviveCanvas::OnGemsButtonClick() {
     return;
   }
   // Short of gems, the wallet opens the gem shop and the screen stays.
-  wallet->SpendGems(reviveCost, [this] { CloseAndRevive(true); });
+  wallet->SpendGems(reviveCost, [this] { CloseAndRevive(); });
 }
 
 void ReviveCanvas::OnRewardEvent(const std::string& placement) {
   if (closed_ || placement != revivePlacement) return;
-  CloseAndRevive(true);
+  CloseAndRevive();
 }
 
-void ReviveCanvas::CloseAndRevive(bool byAdsManager) {
+void ReviveCanvas::CloseAndRevive() {
   closed_ = true;
   StopRoutine(reviveRoutine_);
   platform::Destroy(gameObject());
-  // The screen is gone before the revive lands: the delay runs on an object that outlives it.
+  // The screen is gone before the revive lands: the delay runs on the run-long AdsManager.
   platform::Ref<PlayerCastle> castle(PlayerCastle::Instance());
-  com::Velmo::Tools::CachedReferences* runner = byAdsManager ? static_cast<CachedReferences*>(AdsManager::Instance())
-                                                             : static_cast<CachedReferences*>(castle.Get());
+  AdsManager* runner = AdsManager::Instance();
   if (!runner || !runner->isActiveAndEnabled()) {
     FinishRevive(castle);
     return;

@@ -54,7 +54,7 @@ class ReviveCanvas : public com::Velmo::Tools::CachedReferences {
   platform::Routine _ReviveRoutine();
 
  private:
-  void CloseAndRevive(bool byAdsManager);
+  void CloseAndRevive();
   platform::RoutineHandle reviveRoutine_;
   platform::EventToken rewardToken_ = 0;
   bool introDone_ = false;

@@ -8,6 +8,7 @@
 
 #include "content/active_power_data.h"
 #include "content/stat.h"
+#include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -194,7 +195,7 @@ struct UnlockCase {
 
 class PowerUnlockTest : public ActivePowerTest, public testing::WithParamInterface<UnlockCase> {};
 
-TEST_P(PowerUnlockTest, TheButtonShowsOnlyWhenThePlayerHasThePower) {
+TEST_P(PowerUnlockTest, TheButtonShowsAndTheReadyChimeSoundsOnlyWhenThePlayerHasThePower) {
   const UnlockCase& c = GetParam();
   if (c.talent > 0) GiveTalents({{TalentEffect::Meteorites, c.talent}});
   ActivePowerData& record = AddPower("meteorites", 5);
@@ -204,6 +205,11 @@ TEST_P(PowerUnlockTest, TheButtonShowsOnlyWhenThePlayerHasThePower) {
   StartPowers();
   EXPECT_EQ(Power().button->gameObject()->activeSelf(), c.shown);
   EXPECT_EQ(Power().Available(), c.shown);
+  platform::Audio::Recorder().Clear();
+  Recharge(5);
+  int chimes = 0;
+  for (const auto& r : platform::Audio::Recorder().requests) chimes += r.clipName == "power_ready";
+  EXPECT_EQ(chimes, c.shown ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Talents, PowerUnlockTest,

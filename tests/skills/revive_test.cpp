@@ -73,6 +73,16 @@ TEST_F(ReviveTest, AFallWithAVideoOffersTheVideoAndFiftyGems) {
   EXPECT_FALSE(castle().dead);
 }
 
+TEST_F(ReviveTest, AScreenGoneWithoutAChoiceLeavesTheGameUnpaused) {
+  Start();
+  ReviveCanvas* screen = Fall();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(TimeManager::HasReasonForPause("Revive"));
+  platform::Destroy(screen->gameObject());  // as when its scene is unloaded
+  world.StepFrame();
+  EXPECT_FALSE(TimeManager::HasReasonForPause("Revive"));
+}
+
 TEST_F(ReviveTest, CancelOnceShowsTheLossAndTheSecondPressEndsTheBattle) {
   Start();
   ReviveCanvas* screen = Fall();
