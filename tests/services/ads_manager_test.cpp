@@ -101,9 +101,15 @@ TEST_F(AdsManagerTest, EveryPlacementHasItsPurchaseEvent) {
       for (const char* k : {"main_game_mode", "main_world", "main_battle", "main_wave"}) keys.push_back(k);
     EXPECT_EQ(Keys(p), keys);
 
-    if (c.uiName) EXPECT_EQ(Param<std::string>(p, "ui_name"), c.uiName);
-    if (c.hc) EXPECT_EQ(Param<int32_t>(p, "hc"), c.hc);
-    if (c.softAV) EXPECT_EQ(Param<std::string>(p, "soft_A_v"), c.softAV);
+    if (c.uiName) {
+      EXPECT_EQ(Param<std::string>(p, "ui_name"), c.uiName);
+    }
+    if (c.hc) {
+      EXPECT_EQ(Param<int32_t>(p, "hc"), c.hc);
+    }
+    if (c.softAV) {
+      EXPECT_EQ(Param<std::string>(p, "soft_A_v"), c.softAV);
+    }
     EXPECT_EQ(Param<std::string>(p, "offer_types"), "single");
     EXPECT_EQ(Param<std::string>(p, "offer_name"), c.offerName);
     EXPECT_EQ(Param<std::string>(p, "offer_items"), std::string("{\n  \"") + c.offerName + "\": 1\n}");

@@ -197,7 +197,9 @@ TEST_F(CardSelectionTest, ATakenCardShowsItsLevelAndThePickReportsEachCardAtItsL
   ASSERT_EQ(offers.size(), 2u);
   EXPECT_THAT(offers[1], HasSubstr("\"" + first->skillName + "\": 2"));
   for (const TowerSkillCardData* card : towerCards)
-    if (card != first) EXPECT_THAT(offers[1], HasSubstr("\"" + card->skillName + "\": 1"));
+    if (card != first) {
+      EXPECT_THAT(offers[1], HasSubstr("\"" + card->skillName + "\": 1"));
+    }
   EXPECT_EQ(rerolls[1], "0");
   EXPECT_EQ(skills->GetCurrentSkillLevel(*first), 1);
 }
