@@ -3,8 +3,8 @@
 #include <string>
 
 #include "battle/battle_prefabs.h"
-#include "battle/prefab_parts.h"
 #include "battle/enemy.h"
+#include "battle/prefab_parts.h"
 #include "battle/sprite_fill_bar.h"
 #include "battle/status_effect_system.h"
 #include "content/enemy_data.h"
@@ -47,20 +47,13 @@ SpriteRenderer* AddPicture(const char* name, Transform* parent, Vector3 localPos
 // A one-off burst that does not play until asked.
 ParticleSystem* AddBurst(const char* name, Transform* parent, Vector3 localPosition, int count, Color color,
                          float size) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition(localPosition);
-  auto* ps = go->AddComponent<ParticleSystem>();
-  ps->playOnAwake = false;
-  ps->loop = false;
-  ps->duration = 0.2f;
-  ps->rateOverTime = 0;
-  ps->bursts = {ParticleSystem::Burst{0, count, 1, 0.01f}};
+  ParticleSystem* ps = AddOneShotBurst(name, parent, count, 0.2f);
+  ps->transform()->SetLocalPosition(localPosition);
   ps->startLifetime = {0.15f, 0.3f};
   ps->startSpeed = {1.0f, 2.5f};
   ps->startSize = {size * 0.5f, size};
   ps->startColor = color;
   ps->endColor = Color(1, 1, 1, 0);
-  ps->maxParticles = count;
   ps->sortingOrder = kEffectOrder;
   return ps;
 }

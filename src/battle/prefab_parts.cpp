@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 
@@ -33,6 +34,17 @@ SpriteRenderer* AddPicture(const char* name, Transform* parent, Vector3 localPos
   renderer->sortingOrder = order;
   if (!sprite.empty()) renderer->sprite = SpriteRef{std::string(sprite)}.LoadForDrawing();
   return renderer;
+}
+
+ParticleSystem* AddOneShotBurst(const char* name, Transform* parent, int count, float duration) {
+  auto* ps = GameObject::Create(name, parent)->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->loop = false;
+  ps->duration = duration;
+  ps->rateOverTime = 0;
+  ps->bursts = {ParticleSystem::Burst{0, count, 1, 0.01f}};
+  ps->maxParticles = count;
+  return ps;
 }
 
 const AudioClip* PlayableClip(const ClipRef& ref) {

@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 
 namespace platform {
+class ParticleSystem;
 class SpriteRenderer;
 class Transform;
 struct AudioClip;
@@ -22,6 +23,10 @@ void FitTo(platform::SpriteRenderer* renderer, platform::Vector2 size);
 // sprite `sprite` (under assets/sprites/, no extension; none for an empty name or a headless run).
 platform::SpriteRenderer* AddPicture(const char* name, platform::Transform* parent, platform::Vector3 localPosition,
                                      int order, std::string_view sprite);
+
+// A particle system on a new child `name` of `parent` that plays only when asked: one burst of
+// `count` particles at its start, `duration` long, never looping. The caller sets its look.
+platform::ParticleSystem* AddOneShotBurst(const char* name, platform::Transform* parent, int count, float duration);
 
 // The clip to play for `ref`; null for none. Headless runs get a named clip without samples, so
 // the recorder still sees what was asked for while no sound file is opened. Clips live for the

@@ -1,6 +1,10 @@
 #include "content/active_power_data.h"
 
+#include <cmath>
+#include <string>
+
 #include "battle/player_castle.h"
+#include "platform/core/debug.h"
 #include "progression/talents_manager.h"
 
 bool ActivePowerData::Unlocked() const {
@@ -13,6 +17,15 @@ float ActivePowerData::Cooldown() const {
   PlayerCastle* castle = PlayerCastle::Instance();
   float bonus = castle ? castle->GetPassiveStatMultiplier(Stat::Cooldown) : 0.0f;
   return cooldown * (1.0f - bonus);
+}
+
+float ActivePowerData::GetCheckedParameter(std::string_view name, float fallback, float minimum) const {
+  const float value = GetParameter(name, fallback);
+  if (std::isfinite(value) && value >= minimum) return value;
+  platform::Debug::LogError("powers: '" + boosterName + "' parameter '" + std::string(name) + "' is " +
+                            std::to_string(value) + ", expected at least " + std::to_string(minimum) + "; using " +
+                            std::to_string(fallback));
+  return fallback;
 }
 
 float ActivePowerData::GetParameter(std::string_view name, float fallback) const {

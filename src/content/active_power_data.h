@@ -29,4 +29,7 @@ struct ActivePowerData {
   // cooldown when no castle is in the scene.
   float Cooldown() const;
   float GetParameter(std::string_view name, float fallback = 0) const;
+  // GetParameter for a builder: a value that is not finite or below `minimum` is logged (naming
+  // the power and the parameter) and `fallback` used instead.
+  float GetCheckedParameter(std::string_view name, float fallback, float minimum) const;
 };

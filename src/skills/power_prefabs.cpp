@@ -60,17 +60,6 @@ constexpr int kShockwaveOrder = 36;
 const Vector2 kMeteoriteBodySize{0.85f, 0.85f};
 const Vector2 kMeteoriteShadowSize{0.95f, 0.38f};
 
-// A tuning number of the power's record; a missing one keeps the default, a broken one (not
-// finite, or below `minimum`) is reported and also keeps the default.
-float Parameter(const ActivePowerData& data, std::string_view name, float fallback, float minimum) {
-  const float value = data.GetParameter(name, fallback);
-  if (std::isfinite(value) && value >= minimum) return value;
-  Debug::LogError("powers: '" + data.boosterName + "' parameter '" + std::string(name) + "' is " +
-                  std::to_string(value) + ", expected at least " + std::to_string(minimum) + "; using " +
-                  std::to_string(fallback));
-  return fallback;
-}
-
 // The parts of a power's round HUD button that the power drives.
 struct PowerButton {
   Button* button = nullptr;
@@ -177,13 +166,7 @@ Prefab MeteoritePrefab(MeteoriteTuning tuning) {
     trail->minVertexDistance = 0.08f;
     trail->sortingOrder = kMeteoriteTrailOrder;
 
-    GameObject* blastObject = GameObject::Create("Explosion", rt);
-    auto* blast = blastObject->AddComponent<ParticleSystem>();
-    blast->playOnAwake = false;
-    blast->loop = false;
-    blast->duration = 0.3f;
-    blast->rateOverTime = 0;
-    blast->bursts = {ParticleSystem::Burst{0, 28, 1, 0.01f}};
+    ParticleSystem* blast = battle::AddOneShotBurst("Explosion", rt, 28, 0.3f);
     blast->startLifetime = {0.35f, 0.6f};
     // Sparks that reach about the hit radius: what the blast covers is what it hits.
     blast->startSpeed = {tuning.radius * 0.8f, tuning.radius * 2.2f};
@@ -191,7 +174,6 @@ Prefab MeteoritePrefab(MeteoriteTuning tuning) {
     blast->startColor = Color(1, 0.62f, 0.2f, 1);
     blast->endColor = Color(0.45f, 0.18f, 0.1f, 0);
     blast->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 1.8f);
-    blast->maxParticles = 28;
     blast->sortingOrder = kMeteoriteBlastOrder;
 
     Meteorite* m = root->AddComponent<Meteorite>();
@@ -211,10 +193,10 @@ Prefab MeteoritePrefab(MeteoriteTuning tuning) {
 void BuildMeteorites(MeteoritesPower& power, const ActivePowerData& data) {
   const MeteoritesPower defaults;
   power.meteoritesCount =
-      static_cast<int>(std::lround(Parameter(data, "count", static_cast<float>(defaults.meteoritesCount), 0)));
-  power.meteoritesDelay = Parameter(data, "interval", defaults.meteoritesDelay, 0);
-  float low = Parameter(data, "minHeight", defaults.meteoritesYPosition.x, -1e6f);
-  float high = Parameter(data, "maxHeight", defaults.meteoritesYPosition.y, -1e6f);
+      static_cast<int>(std::lround(data.GetCheckedParameter("count", static_cast<float>(defaults.meteoritesCount), 0)));
+  power.meteoritesDelay = data.GetCheckedParameter("interval", defaults.meteoritesDelay, 0);
+  float low = data.GetCheckedParameter("minHeight", defaults.meteoritesYPosition.x, -1e6f);
+  float high = data.GetCheckedParameter("maxHeight", defaults.meteoritesYPosition.y, -1e6f);
   if (low > high) {
     Debug::LogError("powers: '" + data.boosterName + "' minHeight " + std::to_string(low) + " is above maxHeight " +
                     std::to_string(high) + "; using them swapped");
@@ -222,9 +204,9 @@ void BuildMeteorites(MeteoritesPower& power, const ActivePowerData& data) {
   }
   power.meteoritesYPosition = {low, high};
   MeteoriteTuning tuning;
-  tuning.damage = Parameter(data, "damage", tuning.damage, 0);
-  tuning.radius = Parameter(data, "radius", tuning.radius, 0);
-  tuning.knockbackForce = Parameter(data, "knockbackForce", tuning.knockbackForce, 0);
+  tuning.damage = data.GetCheckedParameter("damage", tuning.damage, 0);
+  tuning.radius = data.GetCheckedParameter("radius", tuning.radius, 0);
+  tuning.knockbackForce = data.GetCheckedParameter("knockbackForce", tuning.knockbackForce, 0);
   power.meteoritePrefab = MeteoritePrefab(tuning);
   power.meteoritesParent = GameObject::Create("Meteorites", power.transform())->transform();
 }
@@ -232,21 +214,14 @@ void BuildMeteorites(MeteoritesPower& power, const ActivePowerData& data) {
 // The shockwave's ring: one particle that grows (fast, then easing) over its life, sized at
 // launch to the castle's range; its life is the shockwave's duration.
 void BuildShockwaveRing(ShockwavePower& power, const ActivePowerData& data) {
-  GameObject* go = GameObject::Create("ShockwaveRing", power.transform());
-  auto* ring = go->AddComponent<ParticleSystem>();
-  const float duration = Parameter(data, "duration", 0.8f, 0.01f);
-  ring->playOnAwake = false;
-  ring->loop = false;
-  ring->duration = duration;
-  ring->rateOverTime = 0;
-  ring->bursts = {ParticleSystem::Burst{0, 1, 1, 0.01f}};
+  const float duration = data.GetCheckedParameter("duration", 0.8f, 0.01f);
+  ParticleSystem* ring = battle::AddOneShotBurst("ShockwaveRing", power.transform(), 1, duration);
   ring->startLifetime = duration;
   ring->startSpeed = 0;
   ring->startSize = 1;
   ring->startColor = Color(0.75f, 0.95f, 1, 0.95f);
   ring->endColor = Color(1, 1, 1, 0.15f);
   ring->sizeOverLifetime = AnimationCurve({Keyframe{0, 0, 0, 2}, Keyframe{1, 1, 0, 0}});
-  ring->maxParticles = 1;
   ring->sortingOrder = kShockwaveOrder;
   ring->sprite = SpriteRef{"powers/shockwave_ring"}.LoadForDrawing();
   ring->particleShape = ring->sprite ? ParticleSystem::ParticleShape::Sprite : ParticleSystem::ParticleShape::Circle;

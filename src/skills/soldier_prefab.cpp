@@ -1,15 +1,12 @@
 #include "skills/soldier_prefab.h"
 
 #include <cmath>
-#include <string>
-#include <string_view>
 
 #include "battle/prefab_parts.h"
 #include "battle/sprite_fill_bar.h"
 #include "content/active_power_data.h"
 #include "content/asset_ref.h"
 #include "platform/app/application.h"
-#include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/layer_mask.h"
@@ -38,37 +35,19 @@ using battle::AddPicture;
 
 // The blow: a swoosh that swells and fades on the struck side.
 ParticleSystem* AddBlowEffect(const char* name, Transform* parent, float side) {
-  GameObject* go = GameObject::Create(name, parent);
-  go->transform()->SetLocalPosition({0.35f * side, 0.3f, 0});
-  auto* swoosh = go->AddComponent<ParticleSystem>();
-  swoosh->playOnAwake = false;
-  swoosh->loop = false;
-  swoosh->duration = 0.2f;
-  swoosh->rateOverTime = 0;
-  swoosh->bursts = {ParticleSystem::Burst{0, 1, 1, 0.01f}};
+  ParticleSystem* swoosh = battle::AddOneShotBurst(name, parent, 1, 0.2f);
+  swoosh->transform()->SetLocalPosition({0.35f * side, 0.3f, 0});
   swoosh->startLifetime = 0.22f;
   swoosh->startSpeed = 0;
   swoosh->startSize = 0.55f;
   swoosh->sizeOverLifetime = AnimationCurve::Linear(0, 0.7f, 1, 1.15f);
   swoosh->endColor = Color(1, 1, 1, 0);
-  swoosh->maxParticles = 1;
   swoosh->sortingOrder = kEffectOrder;
   swoosh->sprite = SpriteRef{side > 0 ? "soldiers/swoosh_right" : "soldiers/swoosh_left"}.LoadForDrawing();
   swoosh->particleShape =
       swoosh->sprite ? ParticleSystem::ParticleShape::Sprite : ParticleSystem::ParticleShape::Circle;
 
   return swoosh;
-}
-
-// A tuning number of the power's record; a missing one keeps the soldier's default, a broken one
-// (not finite, or below `minimum`) is reported and also keeps the default.
-float Parameter(const ActivePowerData& data, std::string_view name, float fallback, float minimum) {
-  const float value = data.GetParameter(name, fallback);
-  if (std::isfinite(value) && value >= minimum) return value;
-  Debug::LogError("powers: '" + data.boosterName + "' parameter '" + std::string(name) + "' is " +
-                  std::to_string(value) + ", expected at least " + std::to_string(minimum) + "; using " +
-                  std::to_string(fallback));
-  return fallback;
 }
 
 // A step: up from the ground, over the top at half time, down again.
@@ -89,11 +68,11 @@ Prefab SoldierPrefab(const ActivePowerData& data) {
     Soldier* s = root->AddComponent<Soldier>();
 
     const Soldier defaults;
-    s->damage = Parameter(*d, "damage", defaults.damage, 0);
-    s->health = static_cast<int>(std::lround(Parameter(*d, "blows", static_cast<float>(defaults.health), 1)));
-    s->attackCooldown = Parameter(*d, "attackCooldown", defaults.attackCooldown, 0);
-    s->speed = Parameter(*d, "speed", defaults.speed, 0);
-    s->knockbackForce = Parameter(*d, "knockbackForce", defaults.knockbackForce, 0);
+    s->damage = d->GetCheckedParameter("damage", defaults.damage, 0);
+    s->health = static_cast<int>(std::lround(d->GetCheckedParameter("blows", static_cast<float>(defaults.health), 1)));
+    s->attackCooldown = d->GetCheckedParameter("attackCooldown", defaults.attackCooldown, 0);
+    s->speed = d->GetCheckedParameter("speed", defaults.speed, 0);
+    s->knockbackForce = d->GetCheckedParameter("knockbackForce", defaults.knockbackForce, 0);
     s->stepAnimationCurve = StepCurve();
     s->attackSound = battle::PlayableClip(ClipRef{"soldier_swing"});
 

@@ -65,19 +65,12 @@ SpriteRenderer* AddPicture(const char* name, Transform* parent, const SpriteRef&
 
 // A burst that plays only when asked.
 ParticleSystem* AddBurst(const char* name, Transform* parent, int count, Color color, float size, int order) {
-  GameObject* go = GameObject::Create(name, parent);
-  auto* ps = go->AddComponent<ParticleSystem>();
-  ps->playOnAwake = false;
-  ps->loop = false;
-  ps->duration = 0.3f;
-  ps->rateOverTime = 0;
-  ps->bursts = {ParticleSystem::Burst{0, count, 1, 0.01f}};
+  ParticleSystem* ps = battle::AddOneShotBurst(name, parent, count, 0.3f);
   ps->startLifetime = {0.2f, 0.45f};
   ps->startSpeed = {0.6f, 2.0f};
   ps->startSize = {size * 0.5f, size};
   ps->startColor = color;
   ps->endColor = Color(color.r, color.g, color.b, 0);
-  ps->maxParticles = count;
   ps->sortingOrder = order;
   return ps;
 }
