@@ -4,11 +4,14 @@
 // builder over a small battlefield. Tests pick the level through `content` and LevelManager before
 // StartBattle, then step frames and read the objects.
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/game_scene.h"
+#include "battle/battle_prefabs.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
@@ -25,6 +28,7 @@
 #include "progression/progression_fixture.h"
 #include "progression/talents_manager.h"
 #include "toolkit/time_manager.h"
+#include "toolkit/velmo_object_pooler.h"
 
 namespace wktest {
 
@@ -104,6 +108,20 @@ class BattleTest : public ProgressionTest {
     return nullptr;
   }
 
+  // Takes an enemy of any kind (not only the level's) from a pool of the real enemy prefab kept
+  // per kind for the test, and places it.
+  Enemy* SpawnPooled(const EnemyData& kind, platform::Vector3 position) {
+    std::unique_ptr<EnemyPool>& pool = enemyPools[&kind];
+    if (!pool) {
+      pool = std::make_unique<EnemyPool>();
+      pool->pooledObjectPrefab = battle::EnemyPrefab(kind);
+    }
+    Enemy* e = pool->Get();
+    e->transform()->SetPosition(position);
+    e->UpdatePrevDistance(battle.playerCastle);
+    return e;
+  }
+
   // A power record in the test's content (the battle builds the powers it finds there), with the
   // shipped record's parameters unless the test edits them before StartBattle. `boosterName` is
   // "nuke", "meteorites", "soldiers" or "shockwave".
@@ -120,6 +138,8 @@ class BattleTest : public ProgressionTest {
     for (const char* name : {"nuke", "meteorites", "soldiers", "shockwave"}) AddPower(name);
   }
 
+  using EnemyPool = com::Velmo::Tools::VelmoObjectPooler<Enemy>;
+  std::map<const EnemyData*, std::unique_ptr<EnemyPool>> enemyPools;
   BattlefieldData field = SmallBattlefield();
   std::deque<ActivePowerData> powerRecords;
   wardkeep::GameSceneObjects battle;

@@ -32,7 +32,6 @@ namespace {
 
 using platform::Vector3;
 using ST = StatusEffectType;
-using Pool = com::Velmo::Tools::VelmoObjectPooler<Enemy>;
 
 // The castle walls span y 0..1.4 around x = 0 (SmallBattlefield); an enemy whose feet stand at
 // 1.45 has them within its 0.1 melee reach without being inside them (where the castle pushes).
@@ -61,14 +60,7 @@ class EnemyTest : public BattleTest {
     return d;
   }
   Enemy* Spawn(const EnemyData& kind, Vector3 at, Vector3 direction = {}) {
-    std::unique_ptr<Pool>& pool = pools[&kind];
-    if (!pool) {
-      pool = std::make_unique<Pool>();
-      pool->pooledObjectPrefab = battle::EnemyPrefab(kind);
-    }
-    Enemy* e = pool->Get();
-    e->transform()->SetPosition(at);
-    e->UpdatePrevDistance(castle);
+    Enemy* e = SpawnPooled(kind, at);
     e->direction = direction;
     return e;
   }
@@ -100,7 +92,6 @@ class EnemyTest : public BattleTest {
 
   PlayerCastle* castle = nullptr;
   TalentData damageTalent;
-  std::map<const EnemyData*, std::unique_ptr<Pool>> pools;
 };
 
 TEST_F(EnemyTest, TakeDamageRoundsHalvesToEvenAndDoublesCrits) {
@@ -220,7 +211,7 @@ TEST_F(EnemyTest, ASecondDeathInTheSameFrameDoesNothing) {
   e->TakeDamage(5, false, false);
   e->Die();
   EXPECT_EQ(ActivePickups(ExpPickup::Type::Experience), 1);
-  EXPECT_EQ(pools[&kind]->CountInactive(), 1);
+  EXPECT_EQ(enemyPools[&kind]->CountInactive(), 1);
   EXPECT_EQ(log.Count(platform::LogType::Error), 0u) << testing::PrintToString(log.Errors());
   EXPECT_EQ(e->health, 0);
 }
@@ -508,7 +499,7 @@ TEST_F(EnemyTest, BossRegistersAsTheSpawnersBossAndShakesTheGroundAsItWalks) {
 
 // A pool that keeps no spare destroys a released boss: the spawner must not keep pointing at it.
 TEST_F(EnemyTest, FreedBossLeavesTheSpawnersBossSlot) {
-  Pool pool;
+  EnemyPool pool;
   pool.maxPoolSize = 0;
   pool.pooledObjectPrefab = battle::EnemyPrefab(Kind([](EnemyData& d) { d.isBoss = true; }));
   Enemy* boss = pool.Get();

@@ -2,26 +2,20 @@
 // A quiet battle with the power records a test adds before StartPowers, and enemies of kinds made
 // per test that stand still (speed 0, health 1000, no drops) from pools of the real enemy prefab,
 // so that only the power moves or hurts them.
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "battle/battle_fixture.h"
-#include "battle/battle_prefabs.h"
 #include "battle/enemy.h"
 #include "platform/core/math.h"
 #include "services/analytics.h"
 #include "skills/power_prefabs.h"
 #include "support/fake_video_service.h"
-#include "toolkit/velmo_object_pooler.h"
 
 namespace wktest {
 
 class PowerTest : public BattleTest {
  protected:
-  using Pool = com::Velmo::Tools::VelmoObjectPooler<Enemy>;
-
   void SetUp() override {
     BattleTest::SetUp();
     content.AddWorld(1);
@@ -49,17 +43,7 @@ class PowerTest : public BattleTest {
     d.chanceOfHeal = 0;
     return d;
   }
-  Enemy* Spawn(const EnemyData& kind, platform::Vector3 at) {
-    std::unique_ptr<Pool>& pool = pools[&kind];
-    if (!pool) {
-      pool = std::make_unique<Pool>();
-      pool->pooledObjectPrefab = battle::EnemyPrefab(kind);
-    }
-    Enemy* e = pool->Get();
-    e->transform()->SetPosition(at);
-    e->UpdatePrevDistance(battle.playerCastle);
-    return e;
-  }
+  Enemy* Spawn(const EnemyData& kind, platform::Vector3 at) { return SpawnPooled(kind, at); }
 
   // Every analytics event from now on.
   void RecordEvents() {
@@ -68,7 +52,6 @@ class PowerTest : public BattleTest {
     });
   }
 
-  std::map<const EnemyData*, std::unique_ptr<Pool>> pools;
   std::vector<Analytics::Parameters> usageEvents;
 };
 
