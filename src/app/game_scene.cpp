@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/autoplay.h"
-#include "screens/ui_build.h"
 #include "battle/battle_prefabs.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
@@ -31,10 +30,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/effects/button_clicks.h"
 #include "screens/effects/camera_shaker.h"
-#include "screens/end_game_canvas.h"
+#include "screens/end_game_prefab.h"
+#include "screens/hud/battle_hud_prefab.h"
 #include "screens/hud/damage_numbers_manager.h"
 #include "screens/hud/wave_announcement.h"
+#include "screens/options_panel.h"
+#include "screens/ui_build.h"
 #include "screens/ui_manager.h"
 #include "skills/card_selection_prefab.h"
 #include "skills/card_selection_ui.h"
@@ -144,45 +147,6 @@ class BattleBackground : public Behaviour {
   bool triedDefault_ = false;
 };
 
-// The end screen's template: a dimmed screen with the outcome's header, the battle's name and a
-// button that goes on. The header and name are filled in by EndGameCanvas::Show.
-Prefab EndScreenPrefab() {
-  return Prefab("EndGameCanvas", [](Transform*) {
-    Canvas* canvas = Canvas::Create("EndGameCanvas", 50);
-    Transform* root = canvas->transform();
-    auto* screen = canvas->gameObject()->AddComponent<EndGameCanvas>();
-    AddImage(AddStretchedRect("Dim", root), Sprite::White(), {0, 0, 0, 0.6f})->raycastTarget = true;
-    RectTransform* panel = AddRect("Panel", root, {540, 900}, {860, 620});
-    AddHudImage(panel, "panel", kPanelColor);
-    struct Header {
-      const char* name;
-      const char* title;
-      Color color;
-    };
-    for (const Header& h :
-         {Header{"TopVictory", "Victory!", kTitleColor}, Header{"TopDefeat", "Defeat", {1, 0.42f, 0.38f, 1}}}) {
-      RectTransform* top = AddChildRect(h.name, panel, {0, 170}, {800, 140});
-      AddText(top, h.title, 110, h.color, true);
-      Text* info = AddText(AddChildRect("Info", top, {0, -130}, {800, 80}), "", 54);
-      top->gameObject()->SetActive(false);
-      if (h.title[0] == 'V') {
-        screen->topVictory = top->gameObject();
-        screen->infoTextVictory = info;
-      } else {
-        screen->topDefeat = top->gameObject();
-        screen->infoTextDefeat = info;
-      }
-    }
-    RectTransform* button = AddChildRect("ContinueButton", panel, {0, -190}, {460, 130});
-    Image* face = AddHudImage(button, "bar_fill", kTitleColor, kTitleColor);
-    face->raycastTarget = true;
-    screen->menuBtn = button->gameObject()->AddComponent<Button>();
-    screen->menuBtn->targetGraphic = Ref<Graphic>(face);
-    AddText(AddStretchedRect("Label", button), "Continue", 64, {0.24f, 0.14f, 0.05f, 1}, true);
-    return canvas->gameObject();
-  });
-}
-
 // The layer collision matrix of a battle. Enemies never react to one another (else a crowd at the
 // walls is n² contacts); shots meet enemies only (a thousand of them in flight would otherwise pair
 // with each other and with every trigger of the field); towers take part in no overlap at all:
@@ -291,15 +255,18 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   skills::BuildReviveAnimation(hud);
   skills::BuildOpportunityRV(hud);
 
-  // Presentation helpers other managers call.
-  auto* damageNumbers = GameObject::Create("DamageNumbers")->AddComponent<DamageNumbersManager>();
-  auto* waveAnnouncement = GameObject::Create("WaveAnnouncement", hud)->AddComponent<WaveAnnouncement>();
+  // Presentation helpers other managers call: the wave banner, floating numbers, gold label.
+  const BattleHudWidgets widgets = BuildBattleHudWidgets(hud, s.camera);
+  DamageNumbersManager* damageNumbers = widgets.damageNumbers;
+  WaveAnnouncement* waveAnnouncement = widgets.waveAnnouncement;
+  AddOptionsButton(hud, battle_hud::pauseButtonCentre, battle_hud::pauseButtonSize);
+  BuildOptionsPanel(true);
 
   // Managers, created inactive and wired before any of them wakes.
   GameObject* gmObject = Inactive("GameManager");
   s.gameManager = gmObject->AddComponent<GameManager>();
   s.uiManager = gmObject->AddComponent<UIManager>();
-  s.uiManager->gameOverScreen = EndScreenPrefab();
+  s.uiManager->gameOverScreen = EndGameCanvasPrefab();
   s.uiManager->reviveScreen = skills::RevivePrefab();
   s.uiManager->cardSelectionUI = skills::BuildCardSelectionScreen();
 
@@ -413,6 +380,8 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   for (GameObject* go : {gmObject, skillsObject, powersObject, castleObject, handlers, spawnerObject, wavesObject})
     go->SetActive(true);
   if (AutoplayOfRun()) GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
+  // Last: the click sound goes on every button built above.
+  GameObject::Create("ButtonClicks")->AddComponent<ButtonClicks>();
   return s;
 }
 

@@ -84,6 +84,9 @@ inline constexpr platform::Vector2 castleBarCentre{555, 1650};
 inline constexpr platform::Vector2 castleBarSize{480, 52};
 inline constexpr platform::Vector2 expBarCentre{560, 1888};
 inline constexpr platform::Vector2 expBarSize{520, 36};
+inline constexpr platform::Vector2 pauseButtonCentre{62, 62};  // top left, on the top panel
+inline constexpr float pauseButtonSize = 96;
+inline constexpr platform::Vector2 goldLabelCentre{960, 62};  // top right, on the top panel
 
 }  // namespace battle_hud
 

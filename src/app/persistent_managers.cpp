@@ -5,6 +5,8 @@
 #include "progression/player_data.h"
 #include "progression/talents_manager.h"
 #include "progression/towers_manager.h"
+#include "screens/effects/sound_manager.h"
+#include "screens/options_panel.h"
 #include "services/ads_manager.h"
 #include "services/analytics.h"
 #include "toolkit/time_manager.h"
@@ -28,6 +30,9 @@ void CreatePersistentManagers() {
   Create<TalentsManager>("TalentsManager");
   Create<AdsManager>("AdsManager");
   Create<Analytics>("Analytics");
+  Create<SoundManager>("SoundManager");
+  // A stored "off" for music, sounds or vibration holds from the first frame.
+  OptionsPanel::ApplyStoredSettings();
 }
 
 }  // namespace wardkeep

@@ -26,6 +26,7 @@
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "screens/currency_glyphs.h"
+#include "screens/menu_scene.h"
 
 namespace wardkeep {
 namespace {
@@ -59,6 +60,7 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s
 std::optional<std::string> ResolveScene(const std::string& value) {
   if (value == "game") return std::string(kGameSceneName);
   if (value == "demo") return std::string(kDemoSceneName);
+  if (value == "menu") return std::string(kMenuSceneName);
   if (platform::SceneManager::HasScene(value)) return value;
   return std::nullopt;
 }
@@ -267,6 +269,7 @@ bool ParseWindowSize(const std::string& s, int& w, int& h) {
 int RunMain(int argc, char** argv) {
   RegisterDemoScene();
   RegisterGameScene();
+  RegisterMenuScene();
 
   CLI::App app{"Wardkeep: a castle-defence game with a roguelite card draft", "wardkeep"};
   Options o;
@@ -284,9 +287,9 @@ int RunMain(int argc, char** argv) {
   app.add_option("--input-script", o.inputScript, kInputScriptHelp);
   auto* sceneOpt =
       app.add_option("--scene", o.scene,
-                     "Scene to start: game (default: the player's next battle), demo, or a scene's name")
+                     "Scene to start: game (default: the player's next battle), menu, demo, or a scene's name")
           ->check([](const std::string& s) {
-            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: game, demo");
+            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: game, menu, demo");
           });
   std::string battleText, huntText;
   auto* battleOpt = app.add_option(
