@@ -33,11 +33,22 @@ namespace {
 
 bool UsablePositive(float v) { return std::isfinite(v) && v > 0.0f; }
 
+// The random pitch comes from a generator of its own: whether a sound plays (a clip present or
+// not in the content) must not shift the gameplay's draws, so a seeded battle stays the same
+// battle whatever its sounds are.
+float RandomPitch() {
+  static uint32_t state = 0x9E3779B9u;
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return 0.9f + 0.2f * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+}
+
 }  // namespace
 
 void VelmoUtilities::PlaySFX(const platform::AudioClip* clip, bool randomPitch) {
   if (!clip) return;
-  float pitch = randomPitch ? platform::Random::Range(0.9f, 1.1f) : 1.0f;
+  float pitch = randomPitch ? RandomPitch() : 1.0f;
   platform::Audio::Player().PlayOneShot(*clip, pitch, platform::AudioTrack::SFX);
 }
 

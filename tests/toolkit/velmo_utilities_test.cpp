@@ -206,10 +206,10 @@ TEST_F(PlaySfxTest, FixedPitchOnTheSfxTrack) {
   EXPECT_EQ(platform::Random::drawCount(), 0u);
 }
 
-TEST_F(PlaySfxTest, RandomPitchStaysWithinTenPercent) {
+TEST_F(PlaySfxTest, RandomPitchStaysWithinTenPercentAndLeavesTheGameplayGeneratorAlone) {
   std::set<float> pitches;
   for (int i = 0; i < 50; ++i) VelmoUtilities::PlaySFX(&clip, true);
-  EXPECT_EQ(platform::Random::drawCount(), 50u);
+  EXPECT_EQ(platform::Random::drawCount(), 0u);
   ASSERT_EQ(recorder.requests.size(), 50u);
   for (const auto& r : recorder.requests) {
     EXPECT_GE(r.pitch, 0.9f);
