@@ -432,6 +432,7 @@ void Enemy::Die() {
   }
 
   if (castle) DropPickups(castle, at);
+  OnAnyDeath.Invoke(*this);
 }
 
 void Enemy::DropPickups(PlayerCastle* castle, Vector3 at) {

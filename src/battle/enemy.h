@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/status_effect_type.h"
+#include "platform/core/event.h"
 #include "platform/core/math.h"
 #include "platform/core/prefab.h"
 #include "platform/physics/layer_mask.h"
@@ -111,6 +112,8 @@ class Enemy : public com::Velmo::Tools::VelmoObjectPooler<Enemy>::PooledObject {
   void TakeDamage(float damage, bool canCrit, bool changesColor);
   void Knockback(platform::Vector3 direction, float knockbackForce, bool ignoreElites);
   void Die();
+  // Raised once per death, after the enemy has left the field and dropped its pickups.
+  static inline platform::Event<Enemy&> OnAnyDeath;
   void ReassignHealth(int v);
   void ReassignDamage(float newDmg) { damage = newDmg; }
   void SetExpMultiplier(float expMultiplier);

@@ -38,6 +38,15 @@ class ExperienceTest : public BattleTest {
   void Orb(float amount = 1) { xp().AddExperience(amount, true, Vector3()); }
   std::string BarText() { return battle.expBarText->text; }
   DamageNumbersManager& numbers() { return *battle.gameManager->damageNumbersManager; }
+  // The newest floating text on the field, or null.
+  const DamageText* Newest() {
+    const std::vector<DamageText*>& texts = numbers().ActiveTexts();
+    return texts.empty() ? nullptr : texts.back();
+  }
+  std::string NewestLabel() {
+    const DamageText* t = Newest();
+    return t ? t->text->text : "<no floating text>";
+  }
 
   // A pickup of that type from its pool, dropped at `at`.
   ExpPickup* Drop(ExpPickup::Type type, Vector3 at) {
@@ -80,8 +89,9 @@ TEST_F(ExperienceTest, FiveOrbsLevelUpAtTheFifth) {
   EXPECT_EQ(xp().nextLevelText->text, "3");
   EXPECT_EQ(platform::Time::timeScale, 0);  // frozen at once, before the card screen shows
   EXPECT_EQ(static_cast<int>(battle.skillsManager->skillSelectionCommands.size()), 1);
-  EXPECT_EQ(numbers().lastText, "+1xp");
-  EXPECT_EQ(numbers().lastColor, platform::Color(0, 1, 1, 1));
+  EXPECT_EQ(NewestLabel(), "+1xp");
+  ASSERT_NE(Newest(), nullptr);
+  EXPECT_EQ(Newest()->text->color(), platform::Color(0, 1, 1, 1));
 }
 
 TEST_F(ExperienceTest, TheExperiencePassiveIsAddedToEveryOrb) {
@@ -89,7 +99,7 @@ TEST_F(ExperienceTest, TheExperiencePassiveIsAddedToEveryOrb) {
   battle.playerCastle->SetPassiveStatMultiplier(Stat::Experience, 0.5f);
   for (int i = 0; i < 3; ++i) Orb();
   EXPECT_EQ(BarText(), "XP: 4.5/5");
-  EXPECT_EQ(numbers().lastText, "+1.5xp");
+  EXPECT_EQ(NewestLabel(), "+1.5xp");
   Orb();
   EXPECT_EQ(xp().Level(), 1);
   EXPECT_FLOAT_EQ(xp().Exp(), 1);
@@ -145,15 +155,17 @@ TEST_F(ExperienceTest, APickupWaitsThenFliesToTheCollectionLineAndPays) {
   world.Step(0.45);
   EXPECT_FALSE(orb->inPool);
   EXPECT_FLOAT_EQ(orb->transform()->position().y, 5);  // still waiting
-  world.Step(0.7);
+  // Up to 0.7 s more, stopping at the frame it lands (its floating text lives half a second).
+  for (int frame = 0; frame < 63 && !orb->inPool; ++frame) world.StepFrame();
   EXPECT_TRUE(orb->inPool);
   const Vector3 landed = orb->transform()->position();
   EXPECT_NEAR(landed.y, 0, 1e-4);
   EXPECT_LE(std::fabs(landed.x), 2.0f);
   EXPECT_FLOAT_EQ(landed.z, 0.5f);
   EXPECT_FLOAT_EQ(xp().Exp(), 1);
-  EXPECT_EQ(numbers().lastText, "+1xp");
-  EXPECT_NEAR(numbers().lastPosition.y, 0, 1e-4);
+  EXPECT_EQ(NewestLabel(), "+1xp");
+  ASSERT_NE(Newest(), nullptr);
+  EXPECT_NEAR(Newest()->worldPosition.y, 0, 0.01f);  // at most one frame of its rise
   EXPECT_EQ(xp().expPickupPool.CountInactive(), 1);
 }
 
@@ -177,8 +189,9 @@ TEST_F(ExperienceTest, GoldPaysTheWalletAndTheBattleCount) {
   world.Step(1.2);
   EXPECT_EQ(battle.goldHandler->GetGold(), 2);
   EXPECT_EQ(playerData->Gold(), walletBefore + 2);
-  EXPECT_EQ(numbers().lastText, "+1g");
-  EXPECT_EQ(numbers().lastColor, platform::Color(1, 0.92156863f, 0.015686275f, 1));
+  EXPECT_EQ(NewestLabel(), "+1g");
+  ASSERT_NE(Newest(), nullptr);
+  EXPECT_EQ(Newest()->text->color(), platform::Color(1, 0.92156863f, 0.015686275f, 1));
 }
 
 TEST_F(ExperienceTest, AHealthPickupHealsFiftyPlusTheTalent) {
@@ -194,7 +207,8 @@ TEST_F(ExperienceTest, BattleGoldIsNeverSpent) {
   StartQuietBattle();
   GoldHandler& gold = *battle.goldHandler;
   gold.AddGold(10, Vector3());
-  EXPECT_EQ(numbers().lastPosition, gold.transform()->position());  // zero: at the handler
+  ASSERT_NE(Newest(), nullptr);
+  EXPECT_EQ(Newest()->worldPosition, gold.transform()->position());  // zero: at the handler
   LogCapture log;
   gold.SpendGold(5);
   gold.SpendGold(0);

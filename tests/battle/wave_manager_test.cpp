@@ -8,6 +8,7 @@
 #include "content/level_data_scriptable.h"
 #include "content/wave.h"
 #include "content/world_data_scriptable.h"
+#include "platform/audio/audio.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -87,11 +88,14 @@ TEST_F(WaveManagerTest, StartShowsTheCounterAndHidesTheBossBarInAWorldBattle) {
   EXPECT_TRUE(battle.waveText->gameObject()->activeSelf());
   EXPECT_TRUE(battle.waveTimerText->gameObject()->activeSelf());
   EXPECT_FALSE(battle.waveManager->bossHealthBar->activeSelf());
-  EXPECT_EQ(battle.waveManager->waveAnnouncement->lastWaveNumber, 1);
+  const WaveAnnouncement& banner = *battle.waveManager->waveAnnouncement;
+  EXPECT_TRUE(banner.gameObject()->activeSelf());
+  EXPECT_EQ(banner.newWaveText->text, "WAVE\n<size=200%>1");
 }
 
 TEST_F(WaveManagerTest, ZeroLengthWaveIsSkippedInItsFirstFrame) {
   WorldOfWaves({{0, 4}, {20, 4}, {20, 4}});
+  platform::Audio::Recorder().Clear();
   StartBattle();
   world.StepFrame();
   WaveManager& waves = *battle.waveManager;
@@ -100,8 +104,11 @@ TEST_F(WaveManagerTest, ZeroLengthWaveIsSkippedInItsFirstFrame) {
   EXPECT_EQ(battle.waveText->text, "Wave 2/3");
   EXPECT_EQ(TimerText(), "00:20");
   // Both waves were announced, the skipped one first.
-  EXPECT_EQ(waves.waveAnnouncement->announcements, 2);
-  EXPECT_EQ(waves.waveAnnouncement->lastWaveNumber, 2);
+  int banners = 0;
+  for (const auto& r : platform::Audio::Recorder().requests) banners += r.clipName == "wave_start";
+  EXPECT_EQ(banners, 2);
+  EXPECT_TRUE(waves.waveAnnouncement->gameObject()->activeSelf());
+  EXPECT_EQ(waves.waveAnnouncement->newWaveText->text, "WAVE\n<size=200%>2");
   ASSERT_EQ(waveSteps.size(), 1u);
   EXPECT_EQ(std::get<int32_t>(*waveSteps[0].Find("main_wave")), 1);
   EXPECT_EQ(std::get<std::string>(*waveSteps[0].Find("feature_id")), "wave");
@@ -231,7 +238,7 @@ TEST_F(WaveManagerHuntTest, BossBarAndNameShowInAHunt) {
   EXPECT_FALSE(battle.waveText->gameObject()->activeSelf());
   EXPECT_FALSE(battle.waveTimerText->gameObject()->activeSelf());
   EXPECT_EQ(battle.waveManager->bossNameText->text, "World 1 boss 0");
-  EXPECT_EQ(battle.waveManager->waveAnnouncement->announcements, 0);
+  EXPECT_FALSE(battle.waveManager->waveAnnouncement->gameObject()->activeSelf());  // never announced
   ASSERT_NE(battle.enemyManager->boss, nullptr);
   EXPECT_EQ(battle.bossHealthText->text, "1000 / 1000");
   battle.enemyManager->boss->TakeDamage(250, false, false);

@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD's presentation widgets: the wave announcement (shield and elite banner), the
-// pooled floating numbers over the field, the gold label, the cheer word and the wave-progress
-// indicator. The battle scene builds its bars and texts itself and calls this for the rest.
+// pooled floating numbers over the field, the gold label and the cheer word. The battle scene
+// builds its bars and texts itself and calls this for the rest.
 #include "platform/core/game_object.h"
 
 class WaveAnnouncement;

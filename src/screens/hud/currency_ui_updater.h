@@ -13,6 +13,7 @@
 #include "content/currency_type.h"
 #include "platform/core/event.h"
 #include "platform/routines/routine.h"
+#include "platform/tween/tween.h"
 #include "toolkit/cached_references.h"
 
 namespace platform {
@@ -47,7 +48,8 @@ class CurrencyUIUpdater : public com::Velmo::Tools::CachedReferences {
  protected:
   platform::CanvasGroup* _canvasGroup = nullptr;  // created on the label's object when missing
   platform::EventToken _subscription = 0;
-  float _countFrom = 0;  // the count's start; the tween drives the shown value from here
+  float _countFrom = 0;          // the count's start; the tween drives the shown value from here
+  platform::TweenHandle _count;  // the running count, if any
 };
 
 class LivesUpdater : public CurrencyUIUpdater {
