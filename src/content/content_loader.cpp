@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "content/content_storage.h"
+#include "platform/app/application.h"
 #include "toolkit/unique_id.h"
 
 namespace {
@@ -1291,6 +1292,14 @@ class Loader {
     RefField<ChestData>(o, "battleChest", false, s_.chestById, "chest", [&s](ChestData* c) { s.battleChest = c; });
     o.Sprite("chestIcon", s.chestIcon);
     o.Sprite("gemsIcon", s.gemsIcon);
+    std::string privacyUrl;
+    if (o.String("privacyPolicyUrl", privacyUrl)) {
+      // The address goes to the system browser: a local file or another scheme keeps the default.
+      if (platform::Application::IsWebAddress(privacyUrl))
+        s.privacyPolicyUrl = privacyUrl;
+      else
+        f.Error(o.Path("privacyPolicyUrl"), "expected an http:// or https:// address, found \"" + privacyUrl + "\"");
+    }
   }
 
   // The battle scene's layout. A bad value keeps its default; a missing list stays empty (and is

@@ -1,5 +1,7 @@
 #pragma once
 // GameSettings: the game-wide tuning numbers (content/settings.json).
+#include <string>
+
 #include "content/asset_ref.h"
 
 struct ChestData;
@@ -15,4 +17,6 @@ struct GameSettings {
   const ChestData* battleChest = nullptr;
   SpriteRef chestIcon;  // best-reward pictures of the menu map
   SpriteRef gemsIcon;
+  // The options panel's privacy-policy page; the loader accepts only an http(s) address.
+  std::string privacyPolicyUrl = "https://wardkeep.example/privacy";
 };

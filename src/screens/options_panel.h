@@ -10,6 +10,7 @@
 namespace platform {
 class Image;
 class Button;
+class Routine;
 }  // namespace platform
 
 struct ToggleOption {
@@ -20,6 +21,17 @@ struct ToggleOption {
 
 class OptionsPanel : public platform::Behaviour {
  public:
+  static constexpr const char* kMusicKey = "Settings_Music";
+  static constexpr const char* kSfxKey = "Settings_SFX";
+  static constexpr const char* kVibrateKey = "Settings_Vibrate";
+  static constexpr const char* kPauseReason = "OptionsPanel";
+  // The sound manager's mute reason of the player's settings.
+  static constexpr const char* kSoundReason = "settings";
+  static constexpr float kBackgroundAlpha = 0.5f;
+  static constexpr float kFadeInSeconds = 0.5f;
+  static constexpr float kFadeOutSeconds = 0.8f;
+  static constexpr float kLeaveDelaySeconds = 0.2f;  // scaled time between the close effect and the load
+
   bool paused = false;
   platform::GameObject* optionsPanel = nullptr;
   platform::GameObject* exitBattlePanel = nullptr;  // absent outside a battle
@@ -44,6 +56,10 @@ class OptionsPanel : public platform::Behaviour {
   void ToggleSFX();
   void ToggleVibrate();
   void OpenExitBattlePanel();
+  // The exit panel's "Stay": back to the options panel, still paused.
+  void CloseExitBattlePanel();
+  // Leaves the battle for "MenuScene". Only the first call of a panel does anything, so a double
+  // press never takes two lives; a battle already decided (won or lost) costs no further life.
   void BackToMenu();
   void OpenPrivacyPolicy();
   void UpdateOptionsPanel();
@@ -57,11 +73,21 @@ class OptionsPanel : public platform::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  // Desktop: Escape opens the pause panel in a battle and closes it again; it never opens over
+  // another pause (card screen, revive, a power) or after the battle is decided.
+  void Update() override;
   void OnDestroy() override;
 
+  bool leaving() const { return leaving_; }
+
  private:
+  static void ApplySettings(bool music, bool sfx, bool vibrate);
+  void Toggle(ToggleOption& opt, const char* key);
+  platform::Routine _LoadMenuAfterDelay();
+
   static inline OptionsPanel* instance_ = nullptr;
   bool firstEnable_ = true;
+  bool leaving_ = false;
 };
 
 namespace wardkeep {
@@ -71,7 +97,8 @@ namespace wardkeep {
 OptionsPanel* BuildOptionsPanel(bool inBattle);
 
 // A round pause button (a gear in the menu) at `centre` (1080 x 1920 reference, y down) on
-// `parent`, pressing OptionsPanel::Instance()->Pause().
+// `parent`, pressing OptionsPanel::Instance()->Pause(). The icon is picked when the button starts:
+// the pause bars in a scene with a battle controller, else the gear.
 platform::Button* AddOptionsButton(platform::Transform* parent, platform::Vector2 centre, float size = 96);
 
 }  // namespace wardkeep

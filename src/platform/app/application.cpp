@@ -1,10 +1,15 @@
 #include "platform/app/application.h"
 
+#include <SDL_error.h>
+#include <SDL_misc.h>
+
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
 #include "platform/app/input.h"
+#include "platform/core/debug.h"
 #include "platform/core/player_loop.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -29,6 +34,7 @@ int g_nextHook = 1;
 bool g_quit = false;
 int g_exitCode = 0;
 double g_fixedAccumulator = 0;
+std::vector<std::string> g_openedUrls;
 
 void RunHooks(Application::Phase phase) {
   if (!g_snapshot) g_snapshot = std::make_shared<const std::vector<Hook>>(g_hooks);
@@ -51,6 +57,7 @@ void Application::Initialize(const std::string& firstScene) {
   g_quit = false;
   g_exitCode = 0;
   g_fixedAccumulator = 0;
+  g_openedUrls.clear();
   SceneManager::Initialize(firstScene);
 }
 
@@ -124,6 +131,43 @@ void Application::Quit(int code) {
 }
 bool Application::quitRequested() { return g_quit; }
 int Application::exitCode() { return g_exitCode; }
+
+bool Application::IsWebAddress(std::string_view url) {
+  auto startsWith = [url](std::string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  size_t hostStart = 0;
+  if (startsWith("https://"))
+    hostStart = 8;
+  else if (startsWith("http://"))
+    hostStart = 7;
+  else
+    return false;
+  if (hostStart >= url.size() || url[hostStart] == '/') return false;  // no host
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u == 0x7f) return false;  // spaces and control characters
+  }
+  return true;
+}
+
+bool Application::OpenURL(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Debug::LogError("Application::OpenURL: refused \"" + url + "\": not an http:// or https:// address");
+    return false;
+  }
+  if (!isHeadless && SDL_OpenURL(url.c_str()) != 0) {
+    Debug::LogError("Application::OpenURL: the system could not open \"" + url + "\": " + SDL_GetError());
+    return false;
+  }
+  g_openedUrls.push_back(url);
+  return true;
+}
+
+const std::vector<std::string>& Application::OpenedURLs() { return g_openedUrls; }
 
 int Application::AddPhaseHook(Phase phase, std::function<void()> hook) {
   g_hooks.push_back({g_nextHook, phase, std::move(hook)});

@@ -9,6 +9,8 @@
 // The driver (headless stepping or the real-time window loop) waits for the frame-rate target.
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +37,16 @@ class Application {
   static void Quit(int exitCode = 0);
   static bool quitRequested();
   static int exitCode();
+
+  // Opens a web address in the system browser. Only http:// and https:// addresses are accepted
+  // (a browser hand-off must never run a local file or another program's scheme); anything else
+  // is logged and refused. A headless run opens nothing; every accepted address is recorded. True
+  // when the address was handed over (headless: accepted).
+  static bool OpenURL(const std::string& url);
+  // "http://" or "https://" (any case) followed by a host, with no spaces or control characters.
+  static bool IsWebAddress(std::string_view url);
+  // The addresses OpenURL accepted since Initialize, oldest first (tests and tools).
+  static const std::vector<std::string>& OpenedURLs();
 
   // Subsystems (input, physics, rendering) register their phase work here. Returns a token.
   static int AddPhaseHook(Phase phase, std::function<void()> hook);
