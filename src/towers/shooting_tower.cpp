@@ -13,6 +13,7 @@
 #include "platform/core/transform.h"
 #include "screens/effects/generic_animator.h"
 #include "towers/projectile.h"
+#include "towers/tower_attack_squash.h"
 #include "towers/tower_level_component.h"
 
 using platform::Quaternion;
@@ -142,8 +143,9 @@ Vector2 ShootingTower::AimAt(Enemy& aimTarget) const {
 }
 
 void ShootingTower::PlayAttackAnimation() {
-  if (currentLevelComponent && currentLevelComponent->animator)
-    currentLevelComponent->animator->ChangeAnimation(AttackAnimation());
+  if (!currentLevelComponent) return;
+  if (currentLevelComponent->animator) currentLevelComponent->animator->ChangeAnimation(AttackAnimation());
+  if (currentLevelComponent->attackSquash) currentLevelComponent->attackSquash->Play();
 }
 
 void ShootingTower::Shoot() {

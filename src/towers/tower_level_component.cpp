@@ -8,6 +8,7 @@
 #include "platform/tween/tween.h"
 #include "progression/towers_manager.h"
 #include "screens/effects/generic_animator.h"
+#include "towers/tower_attack_squash.h"
 
 platform::Transform* TowerLevelComponent::ProjectileSpawnPoint() const {
   return FlipX() && flippedProjectileSpawnPoint ? flippedProjectileSpawnPoint : projectileSpawnPoint;
@@ -27,6 +28,7 @@ void TowerLevelComponent::AugmentMetalevel(const TowerSkillCardData& card) {
 
 void TowerLevelComponent::OnEnable() {
   animator = spriteRenderer ? spriteRenderer->gameObject()->GetComponent<GenericAnimator>() : nullptr;
+  attackSquash = spriteRenderer ? spriteRenderer->gameObject()->GetComponent<TowerAttackSquash>() : nullptr;
   if (!flippedProjectileSpawnPoint && projectileSpawnPoint) {
     platform::GameObject* flipped = platform::GameObject::Create("BulletSpawnFlipped", transform());
     const platform::Vector3 p = projectileSpawnPoint->localPosition();

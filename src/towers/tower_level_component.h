@@ -8,6 +8,7 @@ namespace platform {
 class SpriteRenderer;
 }
 class GenericAnimator;
+class TowerAttackSquash;
 class TowerSkillCardData;
 
 class TowerLevelComponent : public com::Velmo::Tools::CachedReferences {
@@ -17,7 +18,8 @@ class TowerLevelComponent : public com::Velmo::Tools::CachedReferences {
   platform::Transform* flippedProjectileSpawnPoint = nullptr;  // made on enable when missing
   ProjectileData projectileData;                               // the damage is multiplied once by AugmentMetalevel
   AttackData attackData;
-  GenericAnimator* animator = nullptr;  // found on the sprite's object
+  GenericAnimator* animator = nullptr;        // found on the sprite's object
+  TowerAttackSquash* attackSquash = nullptr;  // found on the sprite's object
 
   platform::Transform* ProjectileSpawnPoint() const;
   void SetFlipX(bool flip);

@@ -29,6 +29,7 @@
 #include "towers/seeking_projectile.h"
 #include "towers/shooting_tower.h"
 #include "towers/thrown_projectile.h"
+#include "towers/tower_attack_squash.h"
 #include "towers/tower_drag_behaviour.h"
 #include "towers/tower_level_component.h"
 
@@ -117,6 +118,28 @@ Projectile* AddProjectileBehaviour(GameObject* root, ProjectileKind kind) {
   return root->AddComponent<Projectile>();
 }
 
+// A level has one picture: "idle" and "attack" both show it, the attack for the length of the
+// squash that makes it read, then back to "idle".
+void AddLevelAnimation(SpriteRenderer* picture) {
+  GameObject* go = picture->gameObject();
+  auto* animator = go->AddComponent<GenericAnimator>();
+  animator->spriteRen = picture;
+  GenericAnimation idle;
+  idle.name = "idle";
+  idle.speed = 1;
+  idle.spritesAnim = {picture->sprite};
+  GenericAnimation attack;
+  attack.name = "attack";
+  attack.loop = false;
+  attack.speed = 1.0f / TowerAttackSquash::kDuration;
+  attack.spritesAnim = {picture->sprite};
+  attack.endAnimationEvent.Subscribe([animator] { animator->ChangeAnimation("idle"); });
+  animator->animationsList.push_back(std::move(idle));
+  animator->animationsList.push_back(std::move(attack));
+  animator->state = "idle";
+  go->AddComponent<TowerAttackSquash>();
+}
+
 void BuildLevel(ShootingTower* tower, Transform* levels, const TowerLevelData& level, int index) {
   GameObject* go = GameObject::Create("Level_" + std::to_string(index), levels);
   go->SetActive(index == 0);
@@ -125,7 +148,7 @@ void BuildLevel(ShootingTower* tower, Transform* levels, const TowerLevelData& l
   lc->attackData = level.attackData;
   lc->spriteRenderer =
       AddPicture("Sprite", go->transform(), level.sprite, level.spriteSize, level.spriteOffset, kTowerOrder);
-  lc->spriteRenderer->gameObject()->AddComponent<GenericAnimator>();
+  AddLevelAnimation(lc->spriteRenderer);
   GameObject* spawn = GameObject::Create("BulletSpawn", go->transform());
   spawn->transform()->SetLocalPosition(At(level.projectileSpawnPoint));
   lc->projectileSpawnPoint = spawn->transform();

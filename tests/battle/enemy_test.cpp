@@ -20,6 +20,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/ui/text.h"
 #include "screens/effects/camera_shaker.h"
 #include "screens/effects/color_change_system.h"
 #include "screens/hud/damage_numbers_manager.h"
@@ -116,9 +117,12 @@ TEST_F(EnemyTest, TakeDamageRoundsHalvesToEvenAndDoublesCrits) {
     Enemy* e = Spawn(kind, {3, 9});
     e->TakeDamage(c.damage, true, true);
     EXPECT_EQ(e->health, 1000 - c.dealt);
-    EXPECT_EQ(numbers->lastText, std::to_string(c.dealt));
-    EXPECT_EQ(numbers->lastColor, c.crit ? platform::Color(1, 0.25f, 0.25f) : platform::Color(0.97f, 0.77f, 0.2f));
-    EXPECT_LT((numbers->lastPosition - e->midPoint->position()).magnitude(), 0.2f);
+    ASSERT_FALSE(numbers->ActiveTexts().empty());
+    const DamageText& shown = *numbers->ActiveTexts().back();
+    EXPECT_EQ(shown.text->text, std::to_string(c.dealt));
+    EXPECT_EQ(shown.damage, c.dealt);
+    EXPECT_EQ(shown.text->color(), c.crit ? platform::Color(1, 0.25f, 0.25f) : platform::Color(0.97f, 0.77f, 0.2f));
+    EXPECT_LT((shown.worldPosition - e->midPoint->position()).magnitude(), 0.2f);
     EXPECT_TRUE(e->healthBar->activeSelf());
     EXPECT_FLOAT_EQ(e->healthBarFill->fillAmount(), (1000.0f - static_cast<float>(c.dealt)) / 1000.0f);
     e->Die();
@@ -488,10 +492,11 @@ TEST_F(EnemyTest, BossRegistersAsTheSpawnersBossAndShakesTheGroundAsItWalks) {
   EXPECT_EQ(battle.enemyManager->boss, boss);
   CameraShaker* shaker = CameraShaker::Instance();
   ASSERT_NE(shaker, nullptr);
-  const int shakes = shaker->shakesRequested;
+  ASSERT_FALSE(shaker->IsShaking());
   platform::Audio::Recorder().Clear();
   world.Step(0.3);  // one hop
-  EXPECT_EQ(shaker->shakesRequested, shakes + 1);
+  EXPECT_TRUE(shaker->IsShaking());
+  EXPECT_NE(shaker->transform()->localPosition(), shaker->startPosition);
   EXPECT_TRUE(boss->stepParticles->isPlaying());
   const auto& played = platform::Audio::Recorder().requests;
   EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const auto& r) { return r.clipName == "boss_step"; }));

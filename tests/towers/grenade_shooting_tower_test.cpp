@@ -145,7 +145,7 @@ TEST_F(GrenadeTowerTest, AGrenadeCarriesTheLevelNumbersAndTheBoostedRadiusAndTur
   EXPECT_FLOAT_EQ(g->explosionRadius, 1.8f);
   EXPECT_EQ(g->startingPosition, tower->BulletSpawnPoint()->position());
   EXPECT_TRUE(tower->currentLevelComponent->FlipX());
-  EXPECT_EQ(tower->currentLevelComponent->animator->currentAnimation, "attack");
+  EXPECT_EQ(tower->currentLevelComponent->animator->state, "attack");
   EXPECT_EQ(Sounds(), 1);
 }
 

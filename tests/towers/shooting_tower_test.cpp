@@ -18,6 +18,7 @@
 #include "platform/core/transform.h"
 #include "screens/effects/generic_animator.h"
 #include "towers/projectile.h"
+#include "towers/tower_attack_squash.h"
 #include "towers/tower_fixture.h"
 #include "towers/tower_level_component.h"
 
@@ -75,7 +76,7 @@ class ShootingTowerTest : public TowerTest {
     for (const auto& r : platform::Audio::Recorder().requests) n += r.clipName == "shoot";
     return n;
   }
-  static int Attacks(ShootingTower* t) { return t->currentLevelComponent->animator->animationsStarted; }
+  static int Attacks(ShootingTower* t) { return t->currentLevelComponent->attackSquash->played; }
 
   platform::AudioClip shootClip{"shoot"};
 };

@@ -50,7 +50,8 @@ void DrawList::AddTriangles(const Sprite* sprite, Material material, const DrawV
   ApplyClip(c);
 }
 
-void DrawList::AddText(const Font* font, float pixelSize, std::string_view utf8, Vector2 baselineLeft, Color color) {
+void DrawList::AddText(const Font* font, float pixelSize, std::string_view utf8, Vector2 baselineLeft, Color color,
+                       float rotation) {
   if (!font || utf8.empty()) return;
   DrawCommand& c = commands.emplace_back();
   c.kind = DrawCommand::Kind::Text;
@@ -58,6 +59,7 @@ void DrawList::AddText(const Font* font, float pixelSize, std::string_view utf8,
   c.fontSize = pixelSize;
   c.color = color;
   c.rect = Rect(baselineLeft.x, baselineLeft.y, 0, 0);
+  c.rotation = rotation;
   c.textOffset = static_cast<uint32_t>(text.size());
   c.textLength = static_cast<uint32_t>(utf8.size());
   text.append(utf8);

@@ -37,7 +37,8 @@ struct DrawCommand {
   // Triangles: vertices[firstVertex .. firstVertex + vertexCount), indices[firstIndex ..) into them
   // relative to firstVertex.
   uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-  // Text: one run on one line, its baseline's left end at `rect.x, rect.y`.
+  // Text: one run on one line, its baseline's left end at `rect.x, rect.y`, turned by `rotation`
+  // about that point.
   const Font* font = nullptr;
   float fontSize = 0;
   uint32_t textOffset = 0, textLength = 0;  // into DrawList::text
@@ -54,7 +55,9 @@ class DrawList {
   // Indices are relative to the first of `vertices`.
   void AddTriangles(const Sprite* sprite, Material material, const DrawVertex* vertices, uint32_t vertexCount,
                     const int* indices, uint32_t indexCount);
-  void AddText(const Font* font, float pixelSize, std::string_view utf8, Vector2 baselineLeft, Color color);
+  // `rotation`: degrees counter-clockwise about the baseline's left end (bent text).
+  void AddText(const Font* font, float pixelSize, std::string_view utf8, Vector2 baselineLeft, Color color,
+               float rotation = 0);
   // Every command added while a clip is pushed is clipped to the intersection of the pushed rects.
   void PushClip(const Rect& rect);
   void PopClip();

@@ -343,7 +343,13 @@ struct SdlRenderer::Impl {
     // Whole pixels keep glyphs crisp.
     SDL_FRect dst{std::round(X(c.rect.x)), std::round(Y(c.rect.y + static_cast<float>(t->ascent))),
                   static_cast<float>(t->w) * scaleX, static_cast<float>(t->h) * scaleY};
-    SDL_RenderCopyF(r, t->texture, nullptr, &dst);
+    if (c.rotation == 0) {
+      SDL_RenderCopyF(r, t->texture, nullptr, &dst);
+      return;
+    }
+    // About the baseline's left end; negated as for quads (SDL turns clockwise with y down).
+    SDL_FPoint center{0, static_cast<float>(t->ascent) * scaleY};
+    SDL_RenderCopyExF(r, t->texture, nullptr, &dst, -c.rotation, &center, SDL_FLIP_NONE);
   }
 };
 

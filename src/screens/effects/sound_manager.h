@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/event.h"
 #include "platform/core/game_object.h"
 
 class SoundManager : public platform::Behaviour {
@@ -37,5 +38,5 @@ class SoundManager : public platform::Behaviour {
  private:
   void EvaluateMusic();
   void EvaluateSFX();
-  int sceneLoadedSubscription_ = -1;
+  platform::EventToken sceneLoadedSubscription_ = 0;
 };

@@ -37,7 +37,31 @@ TEST_F(ColorChangeSystemTest, LowestPriorityShowsUntilRemoved) {
 
   tints->RemoveAllColorChanges();
   EXPECT_EQ(sprite->color, Color::white());
+  EXPECT_EQ(sprite->material, Material::Default);
   EXPECT_TRUE(tints->colorChanges.empty());
+}
+
+// Entries of one priority keep their order of adding; the list stays sorted whatever the order of
+// the calls; removing one id leaves the others' entries alone.
+TEST_F(ColorChangeSystemTest, KeepsAscendingPriorityAndRemovesOnlyTheGivenId) {
+  const Color a{1, 0, 0, 1}, b{0, 1, 0, 1}, c{0, 0, 1, 1}, d{1, 1, 0, 1};
+  tints->AddColorChange("burn", a, 3, false);
+  tints->AddColorChange("freeze", b, 1, true);
+  tints->AddColorChange("poison", c, 3, false);
+  tints->AddColorChange("stun", d, 2, false);
+  std::vector<std::string> order;
+  for (const auto& e : tints->colorChanges) order.push_back(e.id);
+  EXPECT_EQ(order, (std::vector<std::string>{"freeze", "stun", "burn", "poison"}));
+  EXPECT_EQ(sprite->color, b);
+  EXPECT_EQ(sprite->material, Material::SolidColor);
+
+  tints->RemoveColorChange("freeze");
+  EXPECT_EQ(sprite->color, d);
+  EXPECT_EQ(sprite->material, Material::Default);
+  tints->RemoveColorChange("unknown");
+  EXPECT_EQ(tints->colorChanges.size(), 3u);
+  tints->RemoveColorChange("stun");
+  EXPECT_EQ(sprite->color, a);
 }
 
 }  // namespace
