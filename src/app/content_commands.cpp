@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/sound_commands.h"
 #include "content/content_database.h"
 #include "content/level_data_scriptable.h"
+#include "content/sound_library.h"
 #include "content/world_data_scriptable.h"
 #include "platform/audio/audio.h"
 #include "platform/core/assets.h"
@@ -35,8 +37,8 @@ std::filesystem::path ShippedContent() { return platform::Assets::Path("content"
 
 // Every picture and sound the content names must have its file under the data root's assets/
 // (looked for where the game's loaders look: a sprite as .svg or .png, a clip as .wav), whichever
-// content folder is being checked.
-std::vector<std::string> MissingAssets(const std::vector<ContentAssetUse>& uses) {
+// content folder is being checked; a clip may instead be a sound of that folder's sounds.json.
+std::vector<std::string> MissingAssets(const std::vector<ContentAssetUse>& uses, const SoundLibrary& sounds) {
   namespace fs = std::filesystem;
   std::vector<std::string> problems;
   auto exists = [](const fs::path& path) {
@@ -47,7 +49,8 @@ std::vector<std::string> MissingAssets(const std::vector<ContentAssetUse>& uses)
     std::string missing;
     if (use.kind == ContentAssetUse::Kind::Clip) {
       const std::string relative = platform::AudioClip::RelativePath(use.name);
-      if (!exists(platform::Assets::Path(relative))) missing = "no sound file " + relative;
+      if (!exists(platform::Assets::Path(relative)) && !sounds.Defines(use.name))
+        missing = "no sound " + use.name + " in " + SoundLibrary::kFileName + " nor a sound file " + relative;
     } else {
       const std::vector<std::string> candidates = platform::Sprite::CandidateFiles(use.name);
       if (std::none_of(candidates.begin(), candidates.end(),
@@ -68,7 +71,9 @@ int RunCheckContent(std::ostream& out, std::ostream& err, const std::filesystem:
     err << "check-content: no content folder at " << contentDir.string() << '\n';
   ContentDatabase::LoadResult loaded = ContentDatabase::Load(contentDir);
   std::vector<std::string> problems = loaded.ErrorMessages();
-  for (std::string& message : MissingAssets(loaded.assets)) problems.push_back(std::move(message));
+  SoundLibrary::LoadResult sounds = SoundLibrary::Load(contentDir);
+  for (std::string& message : sounds.ErrorMessages()) problems.push_back(std::move(message));
+  for (std::string& message : MissingAssets(loaded.assets, *sounds.library)) problems.push_back(std::move(message));
   {
     QuietStderr quiet;
     for (std::string& message : LevelManager::CheckForErrors(loaded.content->worlds))
@@ -112,6 +117,7 @@ void AddContentCommands(CLI::App& app, int& exitCode) {
   check->callback([&exitCode] { exitCode = RunCheckContent(std::cout, std::cerr); });
   CLI::App* csv = app.add_subcommand("levels-csv", "Print the levels sheet for balancing (CSV)");
   csv->callback([&exitCode] { exitCode = RunLevelsCsv(std::cout, std::cerr); });
+  AddSoundCommands(app, exitCode);
 }
 
 }  // namespace wardkeep

@@ -22,9 +22,10 @@ int RunCheckContent(std::ostream& out, std::ostream& err, const std::filesystem:
 int RunLevelsCsv(std::ostream& out, std::ostream& err);
 int RunLevelsCsv(std::ostream& out, std::ostream& err, const std::filesystem::path& contentDir);
 
-// Registers the subcommands `check-content` and `levels-csv` (each runs and stores its exit code
-// in `exitCode`) and the developer option `--analytics-log FILE` (every analytics event as one
-// JSON line; a file that cannot be opened fails the parse with a message naming it).
+// Registers the subcommands `check-content`, `levels-csv` and `sounds` (sound_commands.h; each
+// runs and stores its exit code in `exitCode`) and the developer option `--analytics-log FILE`
+// (every analytics event as one JSON line; a file that cannot be opened fails the parse with a
+// message naming it).
 void AddContentCommands(CLI::App& app, int& exitCode);
 
 }  // namespace wardkeep

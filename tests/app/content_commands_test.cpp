@@ -78,7 +78,8 @@ TEST_F(ContentCommandsTest, EachPictureOrSoundWithoutItsFileIsAnErrorAtItsPlace)
   EXPECT_EQ(wardkeep::RunCheckContent(out, err, copy.path()), 1);
   const std::vector<std::string> expected = {
       "enemies.json: /enemies/0/sprite: no picture file assets/sprites/enemies/nobody.svg (nor .png)",
-      "enemies.json: /enemies/0/boomClip: no sound file assets/sounds/no_such_clip.wav",
+      "enemies.json: /enemies/0/boomClip: no sound no_such_clip in sounds.json nor a sound file "
+      "assets/sounds/no_such_clip.wav",
       "enemies.json: /enemies/0/statusVisuals/1/effectSprite: no picture file assets/sprites/status/nothing.png",
       "3 errors found in " + copy.path().string(),
   };

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+class AudioClipSource;
+
 // A sound by name. Clips made by hand (tests, tools) have no samples and play as silence; clips
 // from Load carry their samples in the mixer format (interleaved float32 stereo at
 // kSampleRate), shared and immutable so that a voice may read them while the clip is copied.
@@ -34,10 +36,17 @@ struct AudioClip {
   std::size_t FrameCount() const { return samples ? samples->size() / kChannels : 0; }
 
   // assets/sounds/<name>.wav, decoded and converted once and kept for the life of the process;
-  // the pointer stays valid. A missing or unreadable file logs an error naming the file (once)
-  // and gives nullptr, which the sound shortcuts treat as "play nothing". An empty name or one
-  // holding ".." is refused with an error.
+  // the pointer stays valid. Without that file, the clip source's sound of the name (a recorded
+  // file dropped in therefore replaces a made one): rendered once in a window run; a headless run
+  // (which plays nothing) gets the name and length without samples. Neither a file nor a source's
+  // sound logs an error naming the file (once) and gives nullptr, which the sound shortcuts
+  // treat as "play nothing"; so does an unreadable file. An empty name or one holding ".." is
+  // refused with an error.
   static const AudioClip* Load(std::string_view name);
+  // The source Load asks for names without a file; nullptr: none. The caller keeps it alive
+  // while it is set. Clips already loaded stay as they are.
+  static void SetSource(const AudioClipSource* source);
+  static const AudioClipSource* Source();
   // The file Load reads for `name`, relative to the data root ("assets/sounds/<name>.wav").
   static std::string RelativePath(std::string_view name) { return "assets/sounds/" + std::string(name) + ".wav"; }
   // Decodes a WAV file without caching; nullptr with a logged error naming the file on failure.
@@ -45,6 +54,16 @@ struct AudioClip {
   // A clip over samples already in the mixer format (interleaved stereo at kSampleRate); an odd
   // trailing sample is dropped.
   static AudioClip FromSamples(std::string name, std::vector<float> interleavedStereo);
+};
+
+// Sounds that code makes rather than files hold (the game's synthesiser over its content).
+class AudioClipSource {
+ public:
+  virtual ~AudioClipSource() = default;
+  // True with the clip's length in seconds when the source makes a sound of that name.
+  virtual bool Defines(std::string_view name, double& lengthSeconds) const = 0;
+  // The samples of a defined name: interleaved stereo at AudioClip::kSampleRate.
+  virtual std::vector<float> Render(std::string_view name) const = 0;
 };
 
 enum class AudioTrack { Music, SFX };

@@ -1,11 +1,13 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "platform/app/application.h"
 #include "platform/audio/audio.h"
 #include "platform/core/assets.h"
 #include "platform/core/debug.h"
@@ -48,6 +50,7 @@ bool ConvertToMixerFormat(const SDL_AudioSpec& wavFormat, const Uint8* data, Uin
 }
 
 std::mutex g_clipsMutex;
+const AudioClipSource* g_source = nullptr;
 
 // Failed names map to nullptr so that the error is logged once and the file is not read again.
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Clips() {
@@ -104,8 +107,33 @@ const AudioClip* AudioClip::Load(std::string_view name) {
     Debug::LogError("AudioClip: invalid sound name \"" + std::string(name) + "\"");
     return nullptr;
   }
-  std::shared_ptr<const AudioClip> clip = LoadFile(Assets::Path(RelativePath(name)), std::string(name));
+  const std::string relative = RelativePath(name);
+  const std::filesystem::path file = Assets::Path(relative);
+  std::error_code ec;
+  double length = 0;
+  std::shared_ptr<const AudioClip> clip;
+  if (std::filesystem::exists(file, ec)) {
+    clip = LoadFile(file, std::string(name));
+  } else if (g_source && g_source->Defines(name, length)) {
+    if (Application::isHeadless)
+      clip = std::make_shared<const AudioClip>(std::string(name), static_cast<float>(length));
+    else
+      clip = std::make_shared<const AudioClip>(FromSamples(std::string(name), g_source->Render(name)));
+  } else {
+    Debug::LogError("AudioClip: no sound \"" + std::string(name) + "\": no file " + relative +
+                    (g_source ? " and no sound of that name in the clip source" : ""));
+  }
   return clips.emplace(std::string(name), std::move(clip)).first->second.get();
+}
+
+void AudioClip::SetSource(const AudioClipSource* source) {
+  std::lock_guard lock(g_clipsMutex);
+  g_source = source;
+}
+
+const AudioClipSource* AudioClip::Source() {
+  std::lock_guard lock(g_clipsMutex);
+  return g_source;
 }
 
 }  // namespace platform

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/app/application.h"
 #include "platform/audio/audio.h"
+#include "platform/core/assets.h"
 #include "support/test_world.h"
 
 namespace {
@@ -65,17 +70,79 @@ TEST(AudioClipTest, BrokenOrEmptyFilesGiveNullAndNameTheFile) {
   }
 }
 
-TEST(AudioClipTest, LoadFindsBundledSoundsAndKeepsOneCopy) {
-  const AudioClip* click = AudioClip::Load("click");
-  ASSERT_NE(click, nullptr);
-  EXPECT_EQ(click->name, "click");
-  EXPECT_NEAR(click->length, 0.03f, 0.001f);
-  EXPECT_EQ(AudioClip::Load("click"), click);
-  for (const char* name : {"shoot", "hit", "coin", "level_up", "explosion", "music_loop"}) {
-    const AudioClip* clip = AudioClip::Load(name);
-    ASSERT_NE(clip, nullptr) << name;
-    EXPECT_GT(clip->length, 0.02f) << name;
+// Makes a constant 0.25 s clip for the names it is given and counts what it renders.
+class FakeSource : public platform::AudioClipSource {
+ public:
+  std::vector<std::string> names;
+  mutable int renders = 0;
+  bool Defines(std::string_view name, double& length) const override {
+    if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+    length = 0.25;
+    return true;
   }
+  std::vector<float> Render(std::string_view) const override {
+    ++renders;
+    return std::vector<float>(2 * AudioClip::kSampleRate / 4, -0.25f);
+  }
+};
+
+// The data root, the clip source and the headless flag for one test, put back afterwards.
+class SoundScope {
+ public:
+  explicit SoundScope(const platform::AudioClipSource* source)
+      : root_(platform::Assets::Root()), source_(AudioClip::Source()), headless_(platform::Application::isHeadless) {
+    platform::Assets::SetRoot(dir.path());
+    std::filesystem::create_directories(dir.path() / "assets/sounds");
+    AudioClip::SetSource(source);
+  }
+  ~SoundScope() {
+    platform::Assets::SetRoot(root_);
+    AudioClip::SetSource(source_);
+    platform::Application::isHeadless = headless_;
+  }
+  wktest::TempDir dir;
+
+ private:
+  std::filesystem::path root_;
+  const platform::AudioClipSource* source_;
+  bool headless_;
+};
+
+TEST(AudioClipTest, LoadTakesARecordedFileFirstThenTheSourceAndKeepsOneCopy) {
+  // The registry is process-wide: fresh names on every run of the test.
+  static int run = 0;
+  const std::string suffix = std::to_string(run++);
+  const std::string recorded = "recorded_" + suffix, made = "made_" + suffix, silent = "silent_" + suffix;
+  FakeSource source;
+  source.names = {recorded, made, silent};
+  SoundScope scope(&source);
+  WriteWav(scope.dir.File("assets/sounds/" + recorded + ".wav"), 22050, 1, 2205, 16384);
+
+  platform::Application::isHeadless = false;
+  const AudioClip* file = AudioClip::Load(recorded);
+  ASSERT_NE(file, nullptr);
+  EXPECT_NEAR(file->length, 0.1f, 0.002f) << "the file, not the source's 0.25 s";
+  EXPECT_EQ(source.renders, 0);
+
+  const AudioClip* rendered = AudioClip::Load(made);
+  ASSERT_NE(rendered, nullptr);
+  EXPECT_EQ(rendered->FrameCount(), static_cast<std::size_t>(AudioClip::kSampleRate / 4));
+  EXPECT_FLOAT_EQ(rendered->length, 0.25f);
+  EXPECT_FLOAT_EQ((*rendered->samples)[100], -0.25f);
+  EXPECT_EQ(AudioClip::Load(made), rendered);
+  EXPECT_EQ(source.renders, 1) << "rendered once, then kept";
+
+  // A headless run plays nothing: the name and length, without rendering.
+  platform::Application::isHeadless = true;
+  const AudioClip* headless = AudioClip::Load(silent);
+  ASSERT_NE(headless, nullptr);
+  EXPECT_EQ(headless->samples, nullptr);
+  EXPECT_FLOAT_EQ(headless->length, 0.25f);
+  EXPECT_EQ(source.renders, 1);
+
+  wktest::LogCapture log;
+  EXPECT_EQ(AudioClip::Load("unmade_" + suffix), nullptr);
+  EXPECT_TRUE(log.AnyErrorContains("assets/sounds/unmade_" + suffix + ".wav"));
 }
 
 TEST(AudioClipTest, MissingSoundLogsItsFileOnceAndGivesNull) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 #include "support/test_world.h"
@@ -52,15 +53,15 @@ TEST(SdlAudioPlayerTest, NoDeviceGivesFalseAndAWarning) {
 
 TEST(SdlAudioPlayerTest, OpensOnTheDummyDriverAndClosingRestoresTheRecorder) {
   AudioDriverEnv env("dummy");
-  const AudioClip* click = AudioClip::Load("click");
-  ASSERT_NE(click, nullptr);
+  const AudioClip click = AudioClip::FromSamples("click", std::vector<float>(2 * 480, 0.25f));
+  const AudioClip music = AudioClip::FromSamples("music", std::vector<float>(2 * 4800, 0.1f));
   {
     SdlAudioPlayer player;
     ASSERT_TRUE(player.Open());
     EXPECT_TRUE(player.Open());  // a second Open keeps the device
     Audio::SetPlayer(&player);
-    Audio::Player().PlayOneShot(*click, 1, AudioTrack::SFX);
-    Audio::Player().PlayMusic(*AudioClip::Load("music_loop"), true);
+    Audio::Player().PlayOneShot(click, 1, AudioTrack::SFX);
+    Audio::Player().PlayMusic(music, true);
     player.Close();
     EXPECT_FALSE(player.IsOpen());
     EXPECT_EQ(&Audio::Player(), &Audio::Recorder());

@@ -1,0 +1,559 @@
+#include "content/sound_library.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "platform/core/assets.h"
+#include "platform/core/debug.h"
+
+using json = nlohmann::json;
+using platform::SynthEcho;
+using platform::SynthEffect;
+using platform::SynthEnvelope;
+using platform::SynthLayer;
+using platform::SynthNote;
+using platform::SynthSweep;
+using platform::SynthTrack;
+using platform::SynthTune;
+using platform::SynthWave;
+
+namespace {
+
+std::string Shown(const json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::string Found(const json& value) { return ", found " + Shown(value); }
+
+std::string EscapeKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~')
+      out += "~0";
+    else if (c == '/')
+      out += "~1";
+    else
+      out += c;
+  }
+  return out;
+}
+
+template <class E>
+struct Names {
+  const char* what;
+  std::vector<std::pair<std::string_view, E>> names;
+  std::string List() const {
+    std::string list;
+    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+  }
+};
+
+const Names<SynthWave> kWaves{"a waveform",
+                              {{"sine", SynthWave::Sine},
+                               {"square", SynthWave::Square},
+                               {"saw", SynthWave::Saw},
+                               {"triangle", SynthWave::Triangle},
+                               {"noise", SynthWave::Noise},
+                               {"crackle", SynthWave::Crackle}}};
+const Names<SynthSweep> kSweeps{"a sweep curve",
+                                {{"linear", SynthSweep::Linear},
+                                 {"exponential", SynthSweep::Exponential},
+                                 {"easeIn", SynthSweep::EaseIn},
+                                 {"easeOut", SynthSweep::EaseOut}}};
+
+// Far past anything that sounds: a clip of a day is a typo.
+constexpr double kLongestSeconds = 600;
+
+}  // namespace
+
+// Reads one file's sounds, collecting every mistake at its path.
+class SoundReader {
+ public:
+  SoundReader(std::string file, SoundLibrary& library, std::vector<ContentError>& errors)
+      : file_(std::move(file)), library_(library), errors_(errors) {}
+
+  void Read(const json& root) {
+    Fields top(*this, root, "");
+    if (!top.ok()) return;
+    const json* sounds = top.Field("sounds", true, "an object of sounds by clip name");
+    if (!sounds) return;
+    if (!sounds->is_object()) {
+      Error("/sounds", "expected an object of sounds by clip name" + Found(*sounds));
+      return;
+    }
+    for (auto it = sounds->begin(); it != sounds->end(); ++it) ReadSound(it.key(), it.value());
+  }
+
+ private:
+  // The fields of one object; fields never asked for are reported as unknown when it goes.
+  class Fields {
+   public:
+    Fields(SoundReader& reader, const json& j, std::string path) : r_(reader), j_(j), path_(std::move(path)) {
+      ok_ = j_.is_object();
+      if (!ok_) r_.Error(path_, "expected an object" + Found(j_));
+    }
+    ~Fields() {
+      if (!ok_) return;
+      for (auto it = j_.begin(); it != j_.end(); ++it)
+        if (!used_.count(it.key())) r_.Error(Path(it.key()), "unknown field");
+    }
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+
+    bool ok() const { return ok_; }
+    std::string Path(std::string_view key) const { return path_ + "/" + EscapeKey(key); }
+    const json* Field(std::string_view key, bool required, std::string_view expected) {
+      if (!ok_) return nullptr;
+      used_.insert(std::string(key));
+      auto it = j_.find(key);
+      if (it == j_.end()) {
+        if (required) r_.Error(Path(key), "missing; expected " + std::string(expected));
+        return nullptr;
+      }
+      return &*it;
+    }
+    // A number within [min, max]; `out` keeps its value when absent or wrong.
+    bool Number(std::string_view key, float& out, double min, double max, bool required = false) {
+      const json* v = Field(key, required, Expected(min, max));
+      if (!v) return false;
+      return r_.ReadNumber(*v, Path(key), out, min, max);
+    }
+    bool Bool(std::string_view key, bool& out) {
+      const json* v = Field(key, false, "true or false");
+      if (!v) return false;
+      if (!v->is_boolean()) return r_.Fail(Path(key), "expected true or false" + Found(*v));
+      out = v->get<bool>();
+      return true;
+    }
+    template <class E>
+    bool Enum(std::string_view key, E& out, const Names<E>& names, bool required = false) {
+      const json* v = Field(key, required, std::string(names.what) + " (one of " + names.List() + ")");
+      if (!v) return false;
+      if (v->is_string()) {
+        for (const auto& [name, value] : names.names) {
+          if (name == v->get<std::string>()) {
+            out = value;
+            return true;
+          }
+        }
+      }
+      return r_.Fail(Path(key), "expected " + std::string(names.what) + " (one of " + names.List() + ")" + Found(*v));
+    }
+    // A number, or [start, end] for a value that glides over the sound.
+    bool Glide(std::string_view key, float& start, float& end, double min, double max, bool required = false) {
+      const json* v = Field(key, required, "a number or [start, end]");
+      if (!v) return false;
+      const std::string path = Path(key);
+      if (v->is_array()) {
+        if (v->size() != 2) return r_.Fail(path, "expected a number or [start, end]" + Found(*v));
+        return r_.ReadNumber((*v)[0], path + "/0", start, min, max) &&
+               r_.ReadNumber((*v)[1], path + "/1", end, min, max);
+      }
+      end = -1;
+      return r_.ReadNumber(*v, path, start, min, max);
+    }
+
+   private:
+    SoundReader& r_;
+    const json& j_;
+    std::string path_;
+    bool ok_ = false;
+    std::set<std::string> used_;
+  };
+
+  static std::string Expected(double min, double max) {
+    std::ostringstream s;
+    if (min == 0 && max >= kLongestSeconds)
+      s << "a number of at least 0";
+    else
+      s << "a number from " << min << " to " << max;
+    return s.str();
+  }
+
+  void Error(const std::string& path, const std::string& message) {
+    errors_.push_back({file_, path, message});
+    ++soundErrors_;
+  }
+  bool Fail(const std::string& path, const std::string& message) {
+    Error(path, message);
+    return false;
+  }
+  bool ReadNumber(const json& v, const std::string& path, float& out, double min, double max) {
+    if (!v.is_number()) return Fail(path, "expected " + Expected(min, max) + Found(v));
+    const double d = v.get<double>();
+    if (!(d >= min && d <= max)) return Fail(path, "expected " + Expected(min, max) + Found(v));
+    out = static_cast<float>(d);
+    return true;
+  }
+
+  void ReadSound(const std::string& name, const json& j) {
+    const std::string path = "/sounds/" + EscapeKey(name);
+    soundErrors_ = 0;
+    if (name.empty() || name.find("..") != std::string::npos) Error(path, "expected a clip name without \"..\"");
+    SoundLibrary::Sound sound;
+    {
+      Fields f(*this, j, path);
+      const json* layers = f.Field("layers", false, "");
+      const json* tune = f.Field("tune", false, "");
+      if (f.ok() && (layers == nullptr) == (tune == nullptr)) {
+        Error(path, "expected either \"layers\" (an effect) or \"tune\" (music)");
+      } else if (layers) {
+        ReadEffect(*layers, path + "/layers", sound.effect);
+        f.Number("volume", sound.effect.volume, 0, 4);
+        if (const json* e = f.Field("echo", false, "an echo")) ReadEcho(*e, f.Path("echo"), sound.effect.echo);
+      } else if (tune) {
+        sound.isTune = true;
+        ReadTune(*tune, path + "/tune", sound.tune);
+      }
+    }
+    if (soundErrors_ == 0) library_.sounds_[name] = std::move(sound);
+  }
+
+  void ReadEffect(const json& layers, const std::string& path, SynthEffect& effect) {
+    if (!layers.is_array() || layers.empty()) {
+      Error(path, "expected an array of at least one layer" + Found(layers));
+      return;
+    }
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      SynthLayer layer;
+      layer.seed = static_cast<uint32_t>(i + 1);
+      ReadLayer(layers[i], path + "/" + std::to_string(i), layer, false);
+      effect.layers.push_back(std::move(layer));
+    }
+  }
+
+  // An effect's layer, or (asInstrument) a tune track's instrument, whose notes give the pitch
+  // and the length.
+  void ReadLayer(const json& j, const std::string& path, SynthLayer& layer, bool asInstrument) {
+    Fields f(*this, j, path);
+    if (!f.ok()) return;
+    f.Enum("wave", layer.wave, kWaves, true);
+    const bool pitched = layer.wave != SynthWave::Noise && layer.wave != SynthWave::Crackle;
+    f.Glide("frequency", layer.frequency, layer.frequencyEnd, 1, 20000, pitched && !asInstrument);
+    f.Enum("sweep", layer.sweep, kSweeps);
+    f.Number("duty", layer.duty, 0.01, 0.99);
+    f.Number("density", layer.density, 0, 1);
+    if (!asInstrument) {
+      f.Number("length", layer.length, 0, kLongestSeconds, true);
+      if (layer.length <= 0) Error(f.Path("length"), "expected a duration above 0 seconds");
+      f.Number("delay", layer.delay, 0, kLongestSeconds);
+    }
+    if (const json* v = f.Field("vibrato", false, "")) {
+      Fields o(*this, *v, f.Path("vibrato"));
+      o.Number("depth", layer.vibratoDepth, -24, 24, true);
+      o.Number("rate", layer.vibratoRate, 0, 1000, true);
+    }
+    if (const json* v = f.Field("tremolo", false, "")) {
+      Fields o(*this, *v, f.Path("tremolo"));
+      o.Number("depth", layer.tremoloDepth, 0, 1, true);
+      o.Number("rate", layer.tremoloRate, 0, 1000, true);
+    }
+    if (const json* v = f.Field("arpeggio", false, "")) {
+      Fields o(*this, *v, f.Path("arpeggio"));
+      if (const json* steps = o.Field("steps", true, "an array of semitone offsets")) {
+        if (!steps->is_array() || steps->empty()) {
+          Error(o.Path("steps"), "expected an array of semitone offsets" + Found(*steps));
+        } else {
+          for (std::size_t i = 0; i < steps->size(); ++i) {
+            float step = 0;
+            if (ReadNumber((*steps)[i], o.Path("steps") + "/" + std::to_string(i), step, -48, 48))
+              layer.steps.push_back(step);
+          }
+        }
+      }
+      o.Number("stepTime", layer.stepTime, 0.001, kLongestSeconds, true);
+      o.Bool("repeat", layer.stepsRepeat);
+    }
+    if (const json* v = f.Field("jump", false, "")) {
+      Fields o(*this, *v, f.Path("jump"));
+      o.Number("at", layer.jumpAt, 0, kLongestSeconds, true);
+      o.Number("semitones", layer.jumpSemitones, -48, 48, true);
+    }
+    if (const json* v = f.Field("envelope", false, "")) ReadEnvelope(*v, f.Path("envelope"), layer.envelope);
+    f.Glide("lowPass", layer.lowPass, layer.lowPassEnd, 1, 24000);
+    f.Glide("highPass", layer.highPass, layer.highPassEnd, 1, 24000);
+    f.Number("volume", layer.volume, 0, 4);
+    f.Number("pan", layer.pan, -1, 1);
+    float seed = static_cast<float>(layer.seed);
+    if (f.Number("seed", seed, 0, 16777216)) layer.seed = static_cast<uint32_t>(seed);
+  }
+
+  void ReadEnvelope(const json& j, const std::string& path, SynthEnvelope& e) {
+    Fields f(*this, j, path);
+    f.Number("attack", e.attack, 0, kLongestSeconds);
+    f.Number("decay", e.decay, 0, kLongestSeconds);
+    f.Number("sustain", e.sustain, 0, 1);
+    f.Number("release", e.release, 0, kLongestSeconds);
+    f.Number("curve", e.curve, 0.05, 20);
+  }
+
+  void ReadEcho(const json& j, const std::string& path, SynthEcho& echo) {
+    Fields f(*this, j, path);
+    f.Number("delay", echo.delay, 0.001, 5, true);
+    f.Number("feedback", echo.feedback, 0, 0.95);
+    f.Number("mix", echo.mix, 0, 1);
+  }
+
+  void ReadTune(const json& j, const std::string& path, SynthTune& tune) {
+    Fields f(*this, j, path);
+    if (!f.ok()) return;
+    f.Number("tempo", tune.tempo, 20, 400, true);
+    float beatsPerBar = static_cast<float>(tune.beatsPerBar), bars = static_cast<float>(tune.bars);
+    if (f.Number("beatsPerBar", beatsPerBar, 1, 16) && beatsPerBar != std::floor(beatsPerBar))
+      Error(f.Path("beatsPerBar"), "expected a whole number of beats");
+    if (f.Number("bars", bars, 1, 256, true) && bars != std::floor(bars))
+      Error(f.Path("bars"), "expected a whole number of bars");
+    tune.beatsPerBar = static_cast<int>(beatsPerBar);
+    tune.bars = static_cast<int>(bars);
+    f.Number("volume", tune.volume, 0, 4);
+    if (const json* e = f.Field("echo", false, "an echo")) ReadEcho(*e, f.Path("echo"), tune.echo);
+    const json* tracks = f.Field("tracks", true, "an array of tracks");
+    if (!tracks) return;
+    if (!tracks->is_array() || tracks->empty()) {
+      Error(f.Path("tracks"), "expected an array of at least one track" + Found(*tracks));
+      return;
+    }
+    const double loopBeats = static_cast<double>(tune.bars) * tune.beatsPerBar;
+    for (std::size_t i = 0; i < tracks->size(); ++i) {
+      SynthTrack track;
+      track.instrument.seed = static_cast<uint32_t>(i + 1);
+      ReadTrack((*tracks)[i], f.Path("tracks") + "/" + std::to_string(i), loopBeats, track);
+      tune.tracks.push_back(std::move(track));
+    }
+  }
+
+  void ReadTrack(const json& j, const std::string& path, double loopBeats, SynthTrack& track) {
+    Fields f(*this, j, path);
+    if (!f.ok()) return;
+    if (const json* v = f.Field("instrument", true, "an instrument (a layer without length)"))
+      ReadLayer(*v, f.Path("instrument"), track.instrument, true);
+    f.Number("slide", track.slide, -48, 48);
+    f.Number("gate", track.gate, 0.01, 1);
+    const json* notes = f.Field("notes", true, "a text of notes such as \"C4:1 E4:0.5 r:0.5 x:1*4\"");
+    if (!notes) return;
+    if (!notes->is_string()) {
+      Error(f.Path("notes"), "expected a text of notes such as \"C4:1 E4:0.5 r:0.5 x:1*4\"" + Found(*notes));
+      return;
+    }
+    ReadNotes(notes->get<std::string>(), f.Path("notes"), loopBeats, track);
+  }
+
+  // Tokens "<pitch>[+<pitch>...][:<beats>][*<repeats>]": a pitch is a note name, "x" (the
+  // instrument's own frequency: drums) or "r" (a rest). A track shorter than the loop repeats to
+  // fill it, so it must last a whole fraction of it.
+  void ReadNotes(const std::string& text, const std::string& path, double loopBeats, SynthTrack& track) {
+    std::istringstream in(text);
+    std::vector<SynthNote> notes;
+    double beat = 0;
+    int index = 0;
+    for (std::string token; in >> token; ++index) {
+      const std::string where = "note " + std::to_string(index + 1) + " \"" + token + "\": ";
+      int repeats = 1;
+      double beats = 1;
+      std::string pitches = token;
+      if (auto star = pitches.find('*'); star != std::string::npos) {
+        if (!ParseCount(pitches.substr(star + 1), repeats)) {
+          Error(path, where + "expected a repeat count from 1 to 256 after '*'");
+          return;
+        }
+        pitches.resize(star);
+      }
+      if (auto colon = pitches.find(':'); colon != std::string::npos) {
+        if (!ParseBeats(pitches.substr(colon + 1), beats)) {
+          Error(path, where + "expected a duration in beats above 0 after ':'");
+          return;
+        }
+        pitches.resize(colon);
+      }
+      std::vector<float> frequencies;
+      bool rest = false;
+      std::istringstream parts(pitches);
+      for (std::string part; std::getline(parts, part, '+');) {
+        float hz = 0;
+        if (part == "r" || part == "-") {
+          rest = true;
+        } else if (part == "x") {
+          frequencies.push_back(0);
+        } else if (platform::Synth::NoteFrequency(part, hz)) {
+          frequencies.push_back(hz);
+        } else {
+          Error(path, where + "expected a note name (C4, F#3, Bb2), x (a drum hit) or r (a rest)");
+          return;
+        }
+      }
+      if (rest && !frequencies.empty()) {
+        Error(path, where + "a rest cannot be part of a chord");
+        return;
+      }
+      for (int k = 0; k < repeats; ++k) {
+        for (float hz : frequencies) notes.push_back({static_cast<float>(beat), static_cast<float>(beats), hz});
+        beat += beats;
+      }
+    }
+    if (beat <= 0) {
+      Error(path, "expected at least one note");
+      return;
+    }
+    const double fits = loopBeats / beat;
+    if (beat > loopBeats + 1e-6 || std::fabs(fits - std::round(fits)) > 1e-6) {
+      std::ostringstream s;
+      s << "the notes last " << beat << " beats, which do not fill the tune's " << loopBeats
+        << " beats a whole number of times";
+      Error(path, s.str());
+      return;
+    }
+    const int copies = static_cast<int>(std::round(fits));
+    for (int c = 0; c < copies; ++c) {
+      for (SynthNote note : notes) {
+        note.beat += static_cast<float>(c * beat);
+        track.notes.push_back(note);
+      }
+    }
+  }
+
+  static bool ParseCount(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(text);
+    return out >= 1 && out <= 256;
+  }
+  static bool ParseBeats(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && out > 0 && out <= 1024;
+  }
+
+  std::string file_;
+  SoundLibrary& library_;
+  std::vector<ContentError>& errors_;
+  int soundErrors_ = 0;
+};
+
+std::vector<std::string> SoundLibrary::LoadResult::ErrorMessages() const {
+  std::vector<std::string> out;
+  for (const ContentError& e : errors) out.push_back(e.ToString());
+  return out;
+}
+
+SoundLibrary::LoadResult SoundLibrary::Parse(const std::string& text, const std::string& fileName) {
+  LoadResult result;
+  result.library = std::make_unique<SoundLibrary>();
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    if (auto at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos)
+      what = what.substr(at + 2);
+    result.errors.push_back({fileName, "", "not valid JSON: " + what});
+    return result;
+  }
+  SoundReader(fileName, *result.library, result.errors).Read(root);
+  return result;
+}
+
+SoundLibrary::LoadResult SoundLibrary::Load(const std::filesystem::path& contentDir) {
+  const std::filesystem::path path = contentDir / kFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) {
+    LoadResult empty;
+    empty.library = std::make_unique<SoundLibrary>();
+    return empty;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in && !in.eof()) {
+    LoadResult failed;
+    failed.library = std::make_unique<SoundLibrary>();
+    failed.errors.push_back({kFileName, "", "cannot be read"});
+    return failed;
+  }
+  return Parse(text.str(), kFileName);
+}
+
+SoundLibrary& SoundLibrary::Instance() {
+  // Per data root: a test or tool that moves the root gets that root's sounds. Libraries are never
+  // freed, so a reference handed out stays valid.
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, SoundLibrary*>* loaded = new std::map<std::filesystem::path, SoundLibrary*>();
+  std::lock_guard lock(mutex);
+  const std::filesystem::path root = platform::Assets::Root();
+  SoundLibrary*& library = (*loaded)[root];
+  if (!library) {
+    LoadResult result = Load(platform::Assets::Path("content"));
+    for (const ContentError& error : result.errors) platform::Debug::LogError("Sounds: " + error.ToString());
+    library = result.library.release();
+  }
+  return *library;
+}
+
+namespace {
+
+// Forwards to the shipped library, so that installing it reads nothing.
+class ShippedSounds : public platform::AudioClipSource {
+ public:
+  bool Defines(std::string_view name, double& lengthSeconds) const override {
+    return SoundLibrary::Instance().Defines(name, lengthSeconds);
+  }
+  std::vector<float> Render(std::string_view name) const override { return SoundLibrary::Instance().Render(name); }
+};
+
+const ShippedSounds g_shippedSounds;
+
+// Installed before main: engine code and screens load clips by name (AudioClip::Load("click"))
+// without going through content and must find the made sounds from the first frame on. The game
+// and the tests always link this file (the content commands use it). A source set later (a test's)
+// replaces this one.
+[[maybe_unused]] const bool g_installed = [] {
+  platform::AudioClip::SetSource(&g_shippedSounds);
+  return true;
+}();
+
+}  // namespace
+
+void SoundLibrary::InstallClipSource() {
+  if (platform::AudioClip::Source() != &g_shippedSounds) platform::AudioClip::SetSource(&g_shippedSounds);
+}
+
+bool SoundLibrary::Defines(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
+
+bool SoundLibrary::Defines(std::string_view name, double& lengthSeconds) const {
+  auto it = sounds_.find(name);
+  if (it == sounds_.end()) return false;
+  lengthSeconds =
+      it->second.isTune ? platform::Synth::Length(it->second.tune) : platform::Synth::Length(it->second.effect);
+  return true;
+}
+
+std::vector<float> SoundLibrary::Render(std::string_view name) const {
+  auto it = sounds_.find(name);
+  if (it == sounds_.end()) return {};
+  return it->second.isTune ? platform::Synth::Render(it->second.tune) : platform::Synth::Render(it->second.effect);
+}
+
+std::vector<std::string> SoundLibrary::Names() const {
+  std::vector<std::string> names;
+  names.reserve(sounds_.size());
+  for (const auto& [name, sound] : sounds_) names.push_back(name);
+  return names;
+}
+
+const SynthEffect* SoundLibrary::FindEffect(std::string_view name) const {
+  auto it = sounds_.find(name);
+  return it == sounds_.end() || it->second.isTune ? nullptr : &it->second.effect;
+}
+
+const SynthTune* SoundLibrary::FindTune(std::string_view name) const {
+  auto it = sounds_.find(name);
+  return it == sounds_.end() || !it->second.isTune ? nullptr : &it->second.tune;
+}
