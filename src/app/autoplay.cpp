@@ -11,6 +11,9 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "progression/player_data.h"
+#include "screens/end_game_canvas.h"
+#include "screens/menu_scene.h"
 #include "screens/ui_manager.h"
 #include "skills/active_power.h"
 #include "skills/card_selection_ui.h"
@@ -52,7 +55,11 @@ int AutoplayBot::ChooseCard(const CardSelectionUI& screen) {
 
 void AutoplayBot::Update() {
   GameManager* gm = GameManager::Instance();
-  if (!gm || gm->gameTechnicallyOver) return;
+  if (!gm) return;
+  if (gm->gameTechnicallyOver) {
+    LeaveEndScreen();
+    return;
+  }
   PlayRevive();
   PlayCards();
   PlayPowers();
@@ -61,18 +68,41 @@ void AutoplayBot::Update() {
 void AutoplayBot::PlayCards() {
   CardSelectionUI* screen =
       GameManager::Instance()->uiManager ? GameManager::Instance()->uiManager->cardSelectionUI : nullptr;
-  if (!screen || !screen->gameObject()->activeInHierarchy() || !screen->AwaitingPick()) {
-    waitingSince_ = -1;
-    return;
-  }
-  const double now = platform::Time::unscaledTimeAsDouble;
-  if (waitingSince_ < 0) waitingSince_ = now;
-  if (now - waitingSince_ < thinkSeconds) return;
+  const bool waiting = screen && screen->gameObject()->activeInHierarchy() && screen->AwaitingPick();
+  if (!cardWait_.HeldFor(waiting, thinkSeconds)) return;
   const int choice = ChooseCard(*screen);
   if (choice < 0) return;
-  waitingSince_ = -1;
   screen->SelectCard(choice);
   ++cardsPicked;
+}
+
+bool RealTimeWait::HeldFor(bool condition, double seconds) {
+  if (!condition) {
+    since_ = -1;
+    return false;
+  }
+  const double now = platform::Time::unscaledTimeAsDouble;
+  if (since_ < 0) since_ = now;
+  if (now - since_ < seconds) return false;
+  since_ = -1;
+  return true;
+}
+
+void AutoplayBot::LeaveEndScreen() {
+  // Once the screen has shown everything and its button has grown in, go on to the menu.
+  EndGameCanvas* end = EndGameCanvas::Current();
+  const bool ready = end && end->showFinished && end->menuBtn && end->menuBtn->gameObject()->activeInHierarchy() &&
+                     end->menuBtn->interactable();
+  if (!endScreenWait_.HeldFor(ready, kEndScreenSeconds) || leftEndScreen_) return;
+  leftEndScreen_ = true;
+  end->menuBtn->Press();
+}
+
+void AutoplayMenu::Update() {
+  auto* menu = platform::SceneManager::FindObjectOfType<wardkeep::MenuStandIn>();
+  const bool ready = menu && !menu->starting && menu->playButton && menu->playButton->interactable() &&
+                     PlayerData::Instance() && PlayerData::Instance()->Lives() > 0;
+  if (wait_.HeldFor(ready, AutoplayBot::kMenuSeconds)) menu->playButton->Press();
 }
 
 void AutoplayBot::PlayRevive() {

@@ -10,7 +10,11 @@
 //    the meteorites once kMeteoriteCrowd enemies on screen are within kShowerReach of the castle
 //    (where the meteorites land); the soldiers once an enemy on
 //    screen comes within kSoldierReach of the castle, dropped at the enemy nearest to it;
-//  - declines the revive (two presses of cancel), so a fall ends the battle.
+//  - declines the revive (two presses of cancel), so a fall ends the battle;
+//  - once the battle is decided, presses the end screen's button when it has shown everything
+//    (kEndScreenSeconds later), which leads to the menu.
+// AutoplayMenu presses the menu's battle button kMenuSeconds after it can start a battle (a
+// life is left), so a run with --autoplay goes from battle to battle.
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -18,12 +22,25 @@
 class CardSelectionUI;
 class ActivePower;
 
+// True once a condition has held for `seconds` of real time without a break; the wait then
+// starts over.
+class RealTimeWait {
+ public:
+  bool HeldFor(bool condition, double seconds);
+
+ private:
+  double since_ = -1;  // real time the condition began to hold; < 0: it does not
+};
+
 class AutoplayBot : public platform::Behaviour {
  public:
   static constexpr int kNukeCrowd = 12;
   static constexpr int kMeteoriteCrowd = 4;
   static constexpr float kSoldierReach = 7;  // units from the castle
   static constexpr float kShowerReach = 9;
+
+  static constexpr double kEndScreenSeconds = 3.0;  // real time to look at the rewards
+  static constexpr double kMenuSeconds = 1.0;       // real time in the menu before the next battle
 
   float thinkSeconds = 0.5f;
   int cardsPicked = 0;
@@ -39,7 +56,18 @@ class AutoplayBot : public platform::Behaviour {
   void PlayCards();
   void PlayPowers();
   void PlayRevive();
-  double waitingSince_ = -1;  // real time the current decision became possible; < 0: none
+  void LeaveEndScreen();
+  bool leftEndScreen_ = false;
+  RealTimeWait cardWait_;
+  RealTimeWait endScreenWait_;
   bool powersFound_ = false;  // the battle's powers, found once on the first frame of play
   std::vector<platform::Ref<ActivePower>> powers_;
+};
+
+class AutoplayMenu : public platform::Behaviour {
+ public:
+  void Update() override;
+
+ private:
+  RealTimeWait wait_;
 };

@@ -30,12 +30,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/canvas_close_effect.h"
 #include "screens/effects/button_clicks.h"
 #include "screens/effects/camera_shaker.h"
 #include "screens/end_game_prefab.h"
 #include "screens/hud/battle_hud_prefab.h"
 #include "screens/hud/damage_numbers_manager.h"
 #include "screens/hud/wave_announcement.h"
+#include "screens/menu_scene.h"
 #include "screens/options_panel.h"
 #include "screens/ui_build.h"
 #include "screens/ui_manager.h"
@@ -380,6 +382,8 @@ GameSceneObjects BuildGameScene(const BattlefieldData& field) {
   for (GameObject* go : {gmObject, skillsObject, powersObject, castleObject, handlers, spawnerObject, wavesObject})
     go->SetActive(true);
   if (AutoplayOfRun()) GameObject::Create("AutoplayBot")->AddComponent<AutoplayBot>();
+  // The circle opens onto the battle.
+  Instantiate(CloseEffectPrefab(true));
   // Last: the click sound goes on every button built above.
   GameObject::Create("ButtonClicks")->AddComponent<ButtonClicks>();
   return s;
@@ -405,7 +409,16 @@ void BuildStartingTowers(const GameSceneObjects& scene, const std::vector<Starti
 
 void SetStartingTowers(std::vector<StartingTower> towers) { StartingTowersOfRun() = std::move(towers); }
 
-void SetAutoplay(bool autoplay) { AutoplayOfRun() = autoplay; }
+void SetAutoplay(bool autoplay) {
+  AutoplayOfRun() = autoplay;
+  // The bot also presses the menu's battle button, so that a run goes from battle to battle.
+  static EventToken menuHook = 0;
+  if (autoplay && menuHook == 0)
+    menuHook = SceneManager::sceneLoaded.Subscribe([](Scene& scene, LoadSceneMode) {
+      if (AutoplayOfRun() && scene.name() == kMenuSceneName)
+        GameObject::Create("AutoplayMenu")->AddComponent<AutoplayMenu>();
+    });
+}
 
 void RegisterGameScene() {
   SceneManager::RegisterScene(kGameSceneName, [](Scene&) {

@@ -366,8 +366,9 @@ int RunMain(int argc, char** argv) {
     }
     o.towers = std::move(*towers);
   }
-  if (o.autoplay && ResolveScene(o.scene) != std::string(kGameSceneName)) {
-    PrintError("--autoplay plays battles; it cannot be combined with --scene " + o.scene);
+  if (o.autoplay && ResolveScene(o.scene) != std::string(kGameSceneName) &&
+      ResolveScene(o.scene) != std::string(kMenuSceneName)) {
+    PrintError("--autoplay plays battles from the menu or a battle; it cannot be combined with --scene " + o.scene);
     return 2;
   }
   if (!o.screenshot.empty()) {

@@ -23,6 +23,7 @@ void RegisterCurrencyGlyphs() {
       {CurrencyType::Lives, "revive/life"},
       {CurrencyType::NukeTickets, "powers/nuke"},
       {CurrencyType::ReviveTickets, "revive/revive_ticket"},
+      {CurrencyType::RewardedVideo, "powers/video_marker"},  // "watch a video" on offers
   };
   for (const Glyph& g : kGlyphs)
     if (auto sprite = SpriteRef{g.sprite}.LoadForDrawing())

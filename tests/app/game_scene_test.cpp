@@ -31,7 +31,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
+#include "progression/player_data.h"
 #include "screens/end_game_canvas.h"
+#include "screens/menu_scene.h"
 #include "skills/revive_canvas.h"
 #include "skills/skills_manager.h"
 #include "support/test_world.h"
@@ -193,7 +195,8 @@ namespace {
 
 // A fall ends on the end screen: its defeat header names the battle, and Continue starts the
 // next battle in a fresh scene.
-TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
+// The loop a player goes round: a battle, its end screen, the menu, the next battle.
+TEST_F(GameSceneTest, TheEndScreenLeadsToTheMenuFromWhichTheNextBattleStarts) {
   int builds = 0;
   // Scene builders outlive the test: put the game's own back however the test ends.
   struct Restore {
@@ -203,8 +206,10 @@ TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
     ++builds;
     Build();
   });
+  wardkeep::RegisterMenuScene();
   platform::SceneManager::LoadScene(wardkeep::kGameSceneName);
   world.StepFrames(2);
+  const int lives = PlayerData::Instance()->Lives();
   scene.playerCastle->TakeDamage(1e9f);
   world.Step(0.3);  // the revive screen's intro, then the player declines twice
   auto* revive = platform::SceneManager::FindObjectOfType<ReviveCanvas>();
@@ -218,13 +223,27 @@ TEST_F(GameSceneTest, TheEndScreenNamesTheBattleAndContinueStartsTheNextOne) {
   EXPECT_TRUE(end->topDefeat->activeSelf());
   EXPECT_FALSE(end->topVictory->activeSelf());
   EXPECT_EQ(end->infoTextDefeat->text, "Battle 1-1");
+  EXPECT_EQ(PlayerData::Instance()->Lives(), lives - 1);
 
+  world.Step(5);  // the show routine, on real time
+  ASSERT_TRUE(end->menuBtn->gameObject()->activeInHierarchy());
   end->menuBtn->Press();
-  world.StepFrames(2);
+  world.Step(0.1);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), wardkeep::kGameSceneName);
+  world.Step(0.2);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), wardkeep::kMenuSceneName);
+  EXPECT_EQ(platform::SceneManager::FindObjectOfType<EndGameCanvas>(), nullptr);
+  auto* menu = platform::SceneManager::FindObjectOfType<wardkeep::MenuStandIn>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->battleText->text, "Battle 1-1");  // lost: the same battle is next
+
+  menu->playButton->Press();
+  world.Step(0.4);
   EXPECT_EQ(builds, 2);
+  EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), wardkeep::kGameSceneName);
   EXPECT_FALSE(scene.playerCastle->dead);
   EXPECT_FALSE(scene.gameManager->gameOver);
-  EXPECT_EQ(platform::SceneManager::FindObjectOfType<EndGameCanvas>(), nullptr);
+  EXPECT_EQ(PlayerData::Instance()->Lives(), lives - 1);  // starting takes no life
 }
 
 TEST_F(GameSceneTest, ShotsMeetOnlyEnemiesTowersMeetNothingAndTheTowersTouchAreaStillTakesThePointer) {

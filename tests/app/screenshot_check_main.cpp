@@ -10,6 +10,11 @@
 //   screenshot_check --cards <battle.png> <places.txt>
 //     the card screen open over a battle: each dealt card's frame, the title ribbon with its text
 //     and the level stars (filled ones gold, empty ones not) at their places.
+//   screenshot_check --endscreen <end.png>
+//     the end-of-battle screen of a won battle, its show over: the victory ribbon with its gold word
+//     and the battle's name, the rewards panel with a row of tiles (the gold tile first with its
+//     coin), the Continue button with its label, and no video offer (this build has no videos).
+//     The places are the screen's own layout constants at the screenshot's size.
 // Exits 0 when every check holds, 1 (naming each failed check) otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -27,6 +32,9 @@
 
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
+#include "platform/core/assets.h"
+#include "platform/ui/canvas.h"
+#include "screens/end_game_prefab.h"
 
 namespace {
 
@@ -506,16 +514,130 @@ int CheckCards(const char* pictureFile, const char* placesFile) {
 
 }  // namespace
 
+namespace {
+
+// ---- the end-of-battle screen ----
+
+// Reference places and canvas offsets of the end screen mapped onto a screenshot: centres follow
+// the anchors (a share of the screen), offsets and sizes the canvas's scale at that screen size.
+struct EndLayout {
+  float width, height, scale;
+  explicit EndLayout(const Picture& p)
+      : width(static_cast<float>(p.width)),
+        height(static_cast<float>(p.height)),
+        scale(platform::Canvas::ScaleFor(static_cast<float>(p.width), static_cast<float>(p.height))) {}
+  // A rect `offset` (y up) from the reference place `centre`, `size` canvas units large.
+  Placed At(const std::string& art, platform::Vector2 centre, platform::Vector2 offset, platform::Vector2 size) const {
+    Placed p;
+    p.name = art.empty() ? std::string() : platform::Assets::Path("assets/sprites/endscreen/" + art + ".svg").string();
+    if (art.find('/') != std::string::npos) p.name = platform::Assets::Path("assets/sprites/" + art + ".svg").string();
+    p.x = centre.x / 1080.0f * width + offset.x * scale;
+    p.y = centre.y / 1920.0f * height - offset.y * scale;
+    p.w = size.x * scale;
+    p.h = size.y * scale;
+    return p;
+  }
+};
+
+// The share of a placed picture's opaque pixels that the screenshot shows in its colours.
+double DrawnShare(const Picture& shot, const Placed& p) {
+  std::optional<Picture> art =
+      Rasterise(p.name, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
+  return art ? ArtMatch(shot, *art, p.Left(), p.Top()) : -1;
+}
+
+// The share of a box (its whole rect) whose pixels pass `test`.
+template <class F>
+double ShareInBox(const Picture& shot, const Placed& p, F test) {
+  long n = 0, total = 0;
+  for (int y = static_cast<int>(p.y - p.h / 2); y <= static_cast<int>(p.y + p.h / 2); ++y)
+    for (int x = static_cast<int>(p.x - p.w / 2); x <= static_cast<int>(p.x + p.w / 2); ++x) {
+      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
+      ++total;
+      n += test(shot.At(x, y));
+    }
+  return total ? static_cast<double>(n) / total : 0;
+}
+
+int CheckEndScreen(const char* pictureFile) {
+  namespace end = wardkeep::end_screen;
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const EndLayout layout(shot);
+
+  // The header: the victory ribbon (its word covers part of it), the word in gold on it, and the
+  // battle's name in light letters below.
+  CheckDrawnAt(shot, layout.At("ribbon_victory", end::headerCentre, end::ribbonOffset, end::ribbonSize),
+               "victory ribbon", 0.5, false);
+  const double title = ShareInBox(shot, layout.At("", end::headerCentre, end::titleOffset, end::titleSize), IsGold);
+  Check(title >= 0.08, "the ribbon shows its gold word (" + Fixed(title * 100) + "% gold pixels)");
+  const auto isCream = [](Rgb c) { return c.r > 200 && c.g > 190 && c.b > 150; };
+  const double name = ShareInBox(shot, layout.At("", end::headerCentre, end::infoOffset, end::infoSize), isCream);
+  Check(name >= 0.04, "the battle's name is written below the ribbon (" + Fixed(name * 100) + "% light pixels)");
+
+  // The panel and its tiles: the row holds as many tiles as match at their places for that count
+  // (a row of another count puts them half a step aside).
+  const Placed panel = layout.At("panel", end::panelCentre, {0, 0}, end::panelSize);
+  const double panelShare = DrawnShare(shot, panel);
+  Check(panelShare >= 0.4, "the rewards panel is drawn (" + Fixed(panelShare * 100) + "% of its picture matches)");
+  const auto tileAt = [&](int i, int count) {
+    return layout.At("tile", end::panelCentre, {end::rowOffset.x + end::TileOffsetX(i, count), end::rowOffset.y},
+                     end::tileSize);
+  };
+  int tiles = 0;
+  for (int count = 6; count >= 1 && tiles == 0; --count) {
+    bool all = true;
+    for (int i = 0; i < count && all; ++i) all = DrawnShare(shot, tileAt(i, count)) >= 0.5;
+    if (all) tiles = count;
+  }
+  Check(tiles >= 2,
+        "the row shows the gold tile and at least one tower's experience (" + std::to_string(tiles) + " tiles)");
+  for (int i = 0; i < tiles; ++i) {
+    const Placed tile = tileAt(i, tiles);
+    Check(DrawnShare(shot, tile) >= 0.5, "tile " + std::to_string(i + 1) + " of " + std::to_string(tiles) +
+                                             " is drawn at (" + Fixed(tile.x) + ", " + Fixed(tile.y) + ")");
+    Placed amount = tile;
+    amount.y = tile.y - end::tileAmountOffset.y * layout.scale;
+    amount.w = end::tileAmountSize.x * layout.scale;
+    amount.h = end::tileAmountSize.y * layout.scale;
+    const double light = ShareInBox(shot, amount, IsLight);
+    Check(light >= 0.04, "tile " + std::to_string(i + 1) + " shows its amount (" + Fixed(light * 100) + "% light)");
+  }
+  if (tiles >= 1) {
+    const Placed first = tileAt(0, tiles);
+    Placed coin = layout.At("battle/coin", end::panelCentre, {0, 0}, end::tilePictureSize);
+    coin.x = first.x + end::tilePictureOffset.x * layout.scale;
+    coin.y = first.y - end::tilePictureOffset.y * layout.scale;
+    const double share = DrawnShare(shot, coin);
+    Check(share >= 0.7, "the first tile is the gold's: its coin is drawn (" + Fixed(share * 100) + "% matches)");
+  }
+
+  // The way on: the Continue button with its light label; no video offer in this build.
+  CheckDrawnAt(shot, layout.At("button_continue", end::menuButtonCentre, {0, 0}, end::menuButtonSize),
+               "Continue button", 0.5, false);
+  const double label =
+      ShareInBox(shot, layout.At("", end::menuButtonCentre, end::menuLabelOffset, end::menuLabelSize), IsLight);
+  Check(label >= 0.08, "the Continue button shows its label (" + Fixed(label * 100) + "% light pixels)");
+  const double video =
+      DrawnShare(shot, layout.At("button_video", end::videoButtonCentre, {0, 0}, end::videoButtonSize));
+  Check(video < 0.3, "no video offer is drawn without a video service (" + Fixed(video * 100) + "% matches)");
+  return failures ? 1 : 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--cards") == 0) return CheckCards(argv[2], argv[3]);
+  if (argc == 3 && std::strcmp(argv[1], "--endscreen") == 0) return CheckEndScreen(argv[2]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
                  "       screenshot_check --battle <battle.png> <places.txt>\n"
                  "       screenshot_check --towers <battle.png> <places.txt>\n"
-                 "       screenshot_check --cards <battle.png> <places.txt>\n");
+                 "       screenshot_check --cards <battle.png> <places.txt>\n"
+                 "       screenshot_check --endscreen <end.png>\n");
     return 2;
   }
   Picture before, after;

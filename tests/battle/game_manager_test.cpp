@@ -196,7 +196,10 @@ TEST_F(GameManagerTest, VictoryPaysTwentyFiveToBattleGoldAndWallet) {
   ASSERT_EQ(screens.size(), 1u);
   EXPECT_TRUE(screens[0]->shown);
   EXPECT_TRUE(screens[0]->victory);
-  EXPECT_TRUE(screens[0]->rewardList.empty());
+  // The controller hands over no rewards of its own: the screen lists the battle's gold first.
+  ASSERT_FALSE(screens[0]->rewardList.empty());
+  EXPECT_EQ(screens[0]->rewardList.front().rewardType, GameRewardType::Coins);
+  EXPECT_EQ(screens[0]->rewardList.front().amount, 32);
   const Logged* completed = Progression("Completed");
   ASSERT_NE(completed, nullptr);
   EXPECT_GE(Param<float>(completed->params, "duration"), 0.0f);

@@ -505,7 +505,9 @@ TEST_P(OptionsPanelLeaveTest, LeavingCostsALifeOnlyForAnUndecidedWorldBattle) {
   EXPECT_EQ(playerData->Lives(), lives - c.livesLost);
   EXPECT_TRUE(battle.gameManager->gameTechnicallyOver);
   // Nothing is left to take at the next start either.
-  if (!c.alreadyDecided) EXPECT_FALSE(PlayerData::LoseLifeOnLoad());
+  if (!c.alreadyDecided) {
+    EXPECT_FALSE(PlayerData::LoseLifeOnLoad());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Battles, OptionsPanelLeaveTest,

@@ -48,6 +48,12 @@ float Peak(const std::vector<float>& stereo, std::size_t from = 0, std::size_t t
   return peak;
 }
 
+SynthEffect Effect(std::vector<SynthLayer> layers) {
+  SynthEffect e;
+  e.layers = std::move(layers);
+  return e;
+}
+
 struct EffectCase {
   const char* name;
   std::function<SynthEffect()> make;
@@ -56,13 +62,13 @@ struct EffectCase {
 
 TEST(SynthTest, EffectsLastTheirLengthAndStartAndEndInSilence) {
   const std::vector<EffectCase> cases = {
-      {"sine", [] { return SynthEffect{{Layer(SynthWave::Sine, 440, 0.2f)}}; }, 0.2},
+      {"sine", [] { return Effect({Layer(SynthWave::Sine, 440, 0.2f)}); }, 0.2},
       {"square without attack",
        [] {
          SynthLayer l = Layer(SynthWave::Square, 300, 0.1f);
          l.envelope.attack = 0;
          l.envelope.release = 0;
-         return SynthEffect{{l}};
+         return Effect({l});
        },
        0.1},
       {"loud noise",
@@ -70,26 +76,26 @@ TEST(SynthTest, EffectsLastTheirLengthAndStartAndEndInSilence) {
          SynthLayer l = Layer(SynthWave::Noise, 0, 0.3f);
          l.volume = 3;  // clipped, and still faded at both ends
          l.envelope.attack = 0;
-         return SynthEffect{{l}};
+         return Effect({l});
        },
        0.3},
       {"delayed second layer",
        [] {
          SynthLayer late = Layer(SynthWave::Saw, 220, 0.25f);
          late.delay = 0.4f;
-         return SynthEffect{{Layer(SynthWave::Triangle, 660, 0.1f), late}};
+         return Effect({Layer(SynthWave::Triangle, 660, 0.1f), late});
        },
        0.65},
       {"decay that ends where the hold starts",
        [] {
          SynthLayer l = Layer(SynthWave::Sine, 120, 0.3f);
          l.envelope = {0.001f, 0.22f, 0, 0.02f, 1.5f};  // float rounding at the decay's end once gave NaN
-         return SynthEffect{{l}};
+         return Effect({l});
        },
        0.3},
       {"echo tail",
        [] {
-         SynthEffect e{{Layer(SynthWave::Sine, 880, 0.1f)}};
+         SynthEffect e = Effect({Layer(SynthWave::Sine, 880, 0.1f)});
          e.echo = {0.1f, 0.5f, 0.5f};  // 0.5 × 0.5^k falls under 1% after 6 repeats
          return e;
        },
@@ -135,7 +141,7 @@ TEST(SynthTest, ASweepStartsAndEndsAtItsFrequencies) {
     SynthLayer layer = Layer(SynthWave::Sine, 200, 1.0f);
     layer.frequencyEnd = 800;
     layer.sweep = c.sweep;
-    const std::vector<float> samples = Synth::Render(SynthEffect{{layer}});
+    const std::vector<float> samples = Synth::Render(Effect({layer}));
     EXPECT_NEAR(ZeroCrossings(samples, 0.01, 0.11), 2 * Cycles(c.hz, 0.01, 0.11), 3);
     EXPECT_NEAR(ZeroCrossings(samples, 0.88, 0.98), 2 * Cycles(c.hz, 0.88, 0.98), 3);
   }
@@ -143,7 +149,7 @@ TEST(SynthTest, ASweepStartsAndEndsAtItsFrequencies) {
   SynthLayer jump = Layer(SynthWave::Square, 300, 0.4f);
   jump.jumpAt = 0.2f;
   jump.jumpSemitones = 12;
-  const std::vector<float> jumped = Synth::Render(SynthEffect{{jump}});
+  const std::vector<float> jumped = Synth::Render(Effect({jump}));
   EXPECT_NEAR(ZeroCrossings(jumped, 0.05, 0.15), 60, 3);
   EXPECT_NEAR(ZeroCrossings(jumped, 0.25, 0.35), 120, 3);
 }
@@ -161,7 +167,7 @@ TEST(SynthTest, TheSameParametersGiveTheSameSamples) {
     tone.vibratoRate = 12;
     tone.steps = {0, 4, 7};
     tone.stepsRepeat = true;
-    SynthEffect effect{{noise, crackle, tone}};
+    SynthEffect effect = Effect({noise, crackle, tone});
     effect.echo = {0.05f, 0.3f, 0.3f};
     return effect;
   };
