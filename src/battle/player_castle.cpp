@@ -161,6 +161,9 @@ void PlayerCastle::SetSizeLevel(int index) {
 
 void PlayerCastle::TakeDamage(float damage) {
   if (!(damage > 0) || dead || reviveImmunity) return;
+  // A battle already decided (won, or left through the options) no longer hurts: a fall now would
+  // offer a revive (and spend its ticket) over a battle nobody plays.
+  if (const GameManager* gm = GameManager::Instance(); gm && gm->gameTechnicallyOver) return;
   // A reduction of 100 % or more blocks the hit; it never turns it into healing.
   const float factor =
       std::fmax(0.0f, 1.0f - GetPassiveStatMultiplier(Stat::DamageReduction) - Talent(TalentEffect::ArmorPercent));

@@ -192,15 +192,15 @@ void OptionsPanel::BackToMenu() {
     gm->gameTechnicallyOver = true;
   }
   TimeManager::RemoveAllReasonsForPause();
-  // Without a pause control nobody would restore the clock, and the scaled wait below would never end.
-  if (!TimeManager::Instance()) platform::Time::timeScale = 1;
   Unpause(true);
   if (closeEffect) platform::Instantiate(closeEffect);
   StartRoutine(_LoadMenuAfterDelay());
 }
 
 platform::Routine OptionsPanel::_LoadMenuAfterDelay() {
-  co_await platform::Seconds{kLeaveDelaySeconds};
+  // Real time: the battle runs on under the closing circle, and a pause that comes meanwhile (the
+  // card screen of a last level-up) would otherwise hold the game under the circle for good.
+  co_await platform::RealSeconds{kLeaveDelaySeconds};
   platform::SceneManager::LoadScene(wardkeep::kMenuSceneName);
 }
 

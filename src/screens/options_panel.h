@@ -30,7 +30,7 @@ class OptionsPanel : public platform::Behaviour {
   static constexpr float kBackgroundAlpha = 0.5f;
   static constexpr float kFadeInSeconds = 0.5f;
   static constexpr float kFadeOutSeconds = 0.8f;
-  static constexpr float kLeaveDelaySeconds = 0.2f;  // scaled time between the close effect and the load
+  static constexpr float kLeaveDelaySeconds = 0.2f;  // real time between the close effect and the load
 
   bool paused = false;
   platform::GameObject* optionsPanel = nullptr;

@@ -536,5 +536,19 @@ TEST_F(OptionsPanelBattleTest, BackToMenuReleasesEveryPauseAndLoadsTheMenuAFifth
   EXPECT_EQ(SceneName(), wardkeep::kMenuSceneName);
 }
 
+// The battle runs on under the closing circle: a fall or a new pause there must neither stop the
+// way out nor spend a revive ticket on the abandoned battle.
+TEST_F(OptionsPanelBattleTest, AFallOrAPauseDuringTheWayOutStillLeadsToTheMenu) {
+  StartNormal();
+  playerData->AddCurrency(CurrencyType::ReviveTickets, 1);
+  panel->BackToMenu();
+  battle.playerCastle->TakeDamage(1e9f);
+  TimeManager::AddReasonForPause("CardSelectionUI");
+  world.Step(0.3);
+  EXPECT_EQ(SceneName(), wardkeep::kMenuSceneName);
+  EXPECT_EQ(playerData->GetCurrencyAmount(CurrencyType::ReviveTickets), 1);
+  TimeManager::RemoveAllReasonsForPause();
+}
+
 }  // namespace
 }  // namespace wktest
