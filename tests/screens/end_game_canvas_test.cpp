@@ -12,13 +12,17 @@
 #include "battle/battle_fixture.h"
 #include "battle/gold_handler.h"
 #include "content/tower_skill_card_data.h"
+#include "platform/audio/audio.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/towers_manager.h"
 #include "screens/canvas_close_effect.h"
+#include "screens/effects/sound_manager.h"
 #include "screens/end_game_reward.h"
 #include "skills/skills_manager.h"
 #include "support/fake_video_service.h"
@@ -412,6 +416,63 @@ TEST_F(EndScreenTest, TheMenuButtonLoadsTheMenuAFifthOfASecondLater) {
   EXPECT_FALSE(MenuLoaded());
   world.Step(0.1);
   EXPECT_TRUE(MenuLoaded());
+}
+
+// ---- the tiles and the music ----
+
+TEST_F(EndScreenTest, ATileShowsItsRewardsPictureAndAmountByType) {
+  content.AddWorld(2);
+  Start(1);
+  EndGameCanvas* screen = Win();
+  ASSERT_NE(screen, nullptr);
+  auto* tile = platform::Instantiate<EndGameReward>(screen->endGameRewardObj, screen->rewardsPivot);
+  ASSERT_NE(tile, nullptr);
+  ASSERT_NE(tile->image, nullptr);
+  ASSERT_NE(tile->amountTxt, nullptr);
+  // Distinct pictures, so that the test sees which one a tile took (headless loads none).
+  tile->goldSprite = std::make_shared<platform::Sprite>(*platform::Sprite::White());
+  tile->gemsSprite = std::make_shared<platform::Sprite>(*platform::Sprite::White());
+  tile->expSprite = std::make_shared<platform::Sprite>(*platform::Sprite::White());
+  const std::shared_ptr<platform::Sprite> before = std::make_shared<platform::Sprite>(*platform::Sprite::White());
+  struct Case {
+    GameRewardType type;
+    std::shared_ptr<platform::Sprite> picture;  // null: the picture stays as it was
+    bool amountShown;
+  };
+  for (const Case& c :
+       {Case{GameRewardType::Coins, tile->goldSprite, true}, Case{GameRewardType::Gems, tile->gemsSprite, true},
+        Case{GameRewardType::Experience, tile->expSprite, true}, Case{GameRewardType::Item, nullptr, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    tile->image->sprite = before;
+    tile->doubleRewardIndicator->SetActive(true);
+    GameReward reward;
+    reward.rewardType = c.type;
+    reward.amount = 17;
+    tile->LoadData(reward);
+    EXPECT_EQ(tile->image->sprite, c.picture ? c.picture : before);
+    EXPECT_EQ(tile->amountTxt->gameObject()->activeSelf(), c.amountShown);
+    if (c.amountShown) {
+      EXPECT_EQ(tile->amountTxt->text, "17");
+    }
+    EXPECT_FALSE(tile->doubleRewardIndicator->activeSelf());
+  }
+}
+
+TEST_F(EndScreenTest, TheMusicIsMutedFromTheScreenUntilTheMenuLoads) {
+  auto* sound = platform::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+  content.AddWorld(2);
+  Start(1);
+  EndGameCanvas* screen = Win();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(platform::Audio::Recorder().IsMuted(platform::AudioTrack::Music));
+  EXPECT_NE(std::find(sound->reasonsForMuteMusic.begin(), sound->reasonsForMuteMusic.end(), "EOG"),
+            sound->reasonsForMuteMusic.end());
+  FinishShow(screen);
+  screen->ReturnToMenu();
+  world.Step(0.3);
+  ASSERT_TRUE(MenuLoaded());
+  EXPECT_TRUE(sound->reasonsForMuteMusic.empty());
+  EXPECT_FALSE(platform::Audio::Recorder().IsMuted(platform::AudioTrack::Music));
 }
 
 }  // namespace
