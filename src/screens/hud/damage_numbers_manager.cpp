@@ -11,7 +11,7 @@ DamageNumbersManager::DamageNumbersManager() {
 
 void DamageNumbersManager::Awake() {
   pooler.Initialize();
-  active_.reserve(static_cast<size_t>(pooler.maxPoolSize));
+  active_.reserve(static_cast<size_t>(std::max(pooler.maxPoolSize, maxOnField)));
 }
 
 void DamageNumbersManager::Start() {
@@ -28,7 +28,14 @@ DamageText* DamageNumbersManager::Take(platform::Vector3 position, platform::Col
     platform::Debug::LogError("DamageNumbersManager: no label template; the floating text is skipped");
     return nullptr;
   }
-  DamageText* t = pooler.Get();
+  DamageText* t = nullptr;
+  if (!active_.empty() && static_cast<int>(active_.size()) >= std::max(1, maxOnField)) {
+    t = active_.front();
+    active_.erase(active_.begin());
+    t->GotFromPool();  // a fresh life, as if it had just come from the pool
+  } else {
+    t = pooler.Get();
+  }
   if (!t) return nullptr;
   t->manager = this;
   t->SetColor(color);

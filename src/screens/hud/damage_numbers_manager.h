@@ -19,6 +19,9 @@ class Canvas;
 class DamageNumbersManager : public platform::Behaviour {
  public:
   com::Velmo::Tools::VelmoObjectPooler<DamageText> pooler;
+  // The most labels on the field at once: past it the oldest label is reused for the new number,
+  // so a storm of hits (hundreds of shots a frame) neither builds labels nor floods the screen.
+  int maxOnField = 80;
   // Where the labels are projected: the battle's camera and the canvas the labels are on.
   platform::Camera* camera = nullptr;
   platform::Canvas* canvas = nullptr;

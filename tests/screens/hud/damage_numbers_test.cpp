@@ -98,5 +98,20 @@ TEST_F(DamageNumbersTest, OverlappingNumbersLeaveInTheOrderTheyCame) {
   EXPECT_TRUE(numbers().ActiveTexts().empty());
 }
 
+TEST_F(DamageNumbersTest, PastTheFieldsLimitTheOldestLabelCarriesTheNewNumber) {
+  numbers().maxOnField = 3;
+  for (int i = 1; i <= 3; ++i) numbers().CreateDamageText({0, 0, 0}, i, Color::white());
+  DamageText* oldest = numbers().ActiveTexts().front();
+  world.Step(0.3);
+  numbers().CreateDamageText({2, 1, 0}, 4, Color::white());
+  const auto& texts = numbers().ActiveTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts.back(), oldest);  // reused, not a new label
+  EXPECT_EQ(oldest->damage, 4);
+  EXPECT_FLOAT_EQ(oldest->lifeTime, 0.5f);
+  EXPECT_EQ(oldest->worldPosition, Vector3(2, 1, 0));
+  EXPECT_EQ(texts.front()->damage, 2);
+}
+
 }  // namespace
 }  // namespace wktest
