@@ -1,5 +1,7 @@
 #include "devtools/player.h"
 
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
 #include "devtools/stats.h"
 #include "platform/core/debug.h"
 
@@ -21,6 +23,7 @@ bool Player::ReceiveDamage(int damage) {
   if (stats->Health > 0) return false;
   stats->Health = 0;
   platform::Debug::Log("Player: " + name + " died");
+  if (GameManager* gm = GameManager::Instance(); gm && gm->playerCastle) gm->playerCastle->Die();
   died.Invoke();
   return true;
 }

@@ -496,6 +496,9 @@ TEST_F(EnemyTest, BossRegistersAsTheSpawnersBossAndShakesTheGroundAsItWalks) {
   platform::Audio::Recorder().Clear();
   world.Step(0.3);  // one hop
   EXPECT_TRUE(shaker->IsShaking());
+  EXPECT_EQ(shaker->CurrentShake().duration, 0.5f);
+  EXPECT_EQ(shaker->CurrentShake().magnitude, 0.4f);
+  EXPECT_FALSE(shaker->CurrentShake().ignoreTimeScale);
   EXPECT_NE(shaker->transform()->localPosition(), shaker->startPosition);
   EXPECT_TRUE(boss->stepParticles->isPlaying());
   const auto& played = platform::Audio::Recorder().requests;

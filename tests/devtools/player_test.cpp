@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/battle_fixture.h"
 #include "devtools/stats.h"
 #include "platform/core/game_object.h"
 #include "support/test_world.h"
@@ -35,6 +36,23 @@ TEST_F(PlayerTest, StartsAtFullHealthAndDiesOnceHealthRunsOut) {
   platform::Destroy(go);
   world.StepFrame();
   EXPECT_EQ(Player::instance, nullptr);
+}
+
+class PlayerInBattleTest : public wktest::BattleTest {};
+
+// The sample character's death in a running battle is the battle's defeat; a hit it survives is not.
+TEST_F(PlayerInBattleTest, ItsDeathLosesTheBattle) {
+  StartQuietBattle();
+  platform::GameObject* go = platform::GameObject::Create("Player");
+  go->AddComponent<Stats>()->MaxHealth = 10;
+  Player* player = go->AddComponent<Player>();
+  EXPECT_FALSE(player->ReceiveDamage(9));
+  EXPECT_FALSE(battle.gameManager->gameTechnicallyOver);
+  EXPECT_FALSE(battle.playerCastle->dead);
+  EXPECT_TRUE(player->ReceiveDamage(1));
+  EXPECT_TRUE(battle.gameManager->gameTechnicallyOver);
+  EXPECT_TRUE(battle.gameManager->gameOver);
+  EXPECT_TRUE(battle.playerCastle->dead);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "screens/effects/camera_shaker.h"
 #include "skills/meteorite.h"
 #include "skills/power_fixture.h"
 
@@ -82,6 +83,11 @@ TEST_F(MeteoritesTest, AMeteoriteHitsTheEnemiesWithinItsRadiusOnLandingThenGoesA
   world.Step(0.2);
   EXPECT_EQ(near->health, 960);
   EXPECT_EQ(far->health, 1000);
+  CameraShaker* shaker = CameraShaker::Instance();
+  ASSERT_TRUE(shaker && shaker->IsShaking());  // a short bump on game time
+  EXPECT_EQ(shaker->CurrentShake().duration, 0.15f);
+  EXPECT_EQ(shaker->CurrentShake().magnitude, 0.15f);
+  EXPECT_FALSE(shaker->CurrentShake().ignoreTimeScale);
   EXPECT_FALSE(m->spriteParent->gameObject()->activeSelf());
 
   world.Step(2.3);

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/player_data.h"
+#include "screens/effects/camera_shaker.h"
 #include "skills/power_fixture.h"
 #include "toolkit/time_manager.h"
 
@@ -95,7 +96,14 @@ TEST_F(NukePowerTest, TheNukeKillsCommonsAndHalvesABossWhileTheBattleIsPaused) {
   EXPECT_TRUE(Nuke().nukeRayObject->activeInHierarchy());
   EXPECT_FLOAT_EQ(Nuke().nukeRaySprite->color().a, 1);
 
-  world.Step(kNukeTime - 0.7 - 0.05);
+  world.Step(0.3);  // the blast: a long, strong shake on real time, as the battle is paused
+  CameraShaker* shaker = CameraShaker::Instance();
+  ASSERT_TRUE(shaker && shaker->IsShaking());
+  EXPECT_EQ(shaker->CurrentShake().duration, 1);
+  EXPECT_EQ(shaker->CurrentShake().magnitude, 0.7f);
+  EXPECT_TRUE(shaker->CurrentShake().ignoreTimeScale);
+
+  world.Step(kNukeTime - 1.0 - 0.05);
   EXPECT_FALSE(a->alive);
   EXPECT_FALSE(b->alive);
   EXPECT_TRUE(boss->alive);

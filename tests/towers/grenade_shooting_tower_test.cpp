@@ -15,6 +15,7 @@
 #include "towers/frag_grenade_projectile.h"
 #include "towers/frag_grenade_shooting_tower.h"
 #include "towers/grenade_projectile.h"
+#include "towers/tower_attack_squash.h"
 #include "towers/tower_fixture.h"
 #include "towers/tower_level_component.h"
 
@@ -147,6 +148,11 @@ TEST_F(GrenadeTowerTest, AGrenadeCarriesTheLevelNumbersAndTheBoostedRadiusAndTur
   EXPECT_TRUE(tower->currentLevelComponent->FlipX());
   EXPECT_EQ(tower->currentLevelComponent->animator->state, "attack");
   EXPECT_EQ(Sounds(), 1);
+  // The attack holds for the squash, then the tower is back at rest.
+  world.Step(TowerAttackSquash::kDuration / 2);
+  EXPECT_EQ(tower->currentLevelComponent->animator->state, "attack");
+  world.Step(TowerAttackSquash::kDuration);
+  EXPECT_EQ(tower->currentLevelComponent->animator->state, "idle");
 }
 
 TEST_F(GrenadeTowerTest, RandomThrowsIntoTheViewOnlyWhileAnEnemyIsNear) {

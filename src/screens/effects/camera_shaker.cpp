@@ -41,6 +41,7 @@ void CameraShaker::Shake(float duration, float magnitude, bool ignoreTimeScale) 
   const platform::Vector3 direction =
       length > 1e-5f ? platform::Vector3(disc.x / length, disc.y / length, 0) : platform::Vector3::zero();
   shakeOrigin_ = transform()->localPosition();
+  current_ = {duration, magnitude, ignoreTimeScale};
   shakeRoutine_ = StartRoutine(_Shake(shakeOrigin_, direction, duration, magnitude, ignoreTimeScale));
 }
 
@@ -59,6 +60,7 @@ platform::Routine CameraShaker::_Shake(platform::Vector3 origin, platform::Vecto
   }
   t->SetLocalPosition(origin);
   shakeRoutine_ = {};
+  current_ = {};
 }
 
 void CameraShaker::OnDisable() {
@@ -66,5 +68,6 @@ void CameraShaker::OnDisable() {
   if (!IsShaking()) return;
   StopRoutine(shakeRoutine_);
   shakeRoutine_ = {};
+  current_ = {};
   transform()->SetLocalPosition(shakeOrigin_);
 }

@@ -23,6 +23,14 @@ class CameraShaker : public platform::Behaviour {
   void Shake(float duration, float magnitude, bool ignoreTimeScale = false);
   bool IsShaking() const { return static_cast<bool>(shakeRoutine_); }
 
+  // What the running shake was asked for; all zero while none runs.
+  struct Request {
+    float duration = 0;
+    float magnitude = 0;
+    bool ignoreTimeScale = false;
+  };
+  const Request& CurrentShake() const { return current_; }
+
   void Awake() override;
   void OnDisable() override;
 
@@ -31,4 +39,5 @@ class CameraShaker : public platform::Behaviour {
                            bool ignoreTimeScale);
   platform::RoutineHandle shakeRoutine_;
   platform::Vector3 shakeOrigin_;
+  Request current_;
 };

@@ -8,8 +8,8 @@
 #include "platform/render/sprite_renderer.h"
 
 void CurrencyExplosion::OnEnable() {
-  if (exploded_) return;
-  Explode();
+  // Drawn afresh rather than resumed: coins may have been added since the inactive Explode().
+  if (!exploded_ || pendingFlight_) Explode();
 }
 
 void CurrencyExplosion::Explode() {
@@ -31,7 +31,8 @@ void CurrencyExplosion::Explode() {
   }
   StopRoutine(flight_);
   Place(0);
-  if (isActiveAndEnabled()) flight_ = StartRoutine(_Fly());
+  pendingFlight_ = !isActiveAndEnabled();
+  if (!pendingFlight_) flight_ = StartRoutine(_Fly());
 }
 
 void CurrencyExplosion::Place(float elapsed) {

@@ -33,7 +33,8 @@ class CurrencyExplosion : public com::Velmo::Tools::CachedReferences {
   // Share of the height over the coin's flight (0..1 of its length).
   platform::AnimationCurve upwardsLaunchCurve = platform::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
-  // Throws every coin again from the centre (a running fountain starts over).
+  // Throws every coin again from the centre (a running fountain starts over). Called while the
+  // object is inactive, the throw waits for the next enable.
   void Explode();
 
   void OnEnable() override;
@@ -43,4 +44,5 @@ class CurrencyExplosion : public com::Velmo::Tools::CachedReferences {
   platform::Routine _Fly();
   platform::RoutineHandle flight_;
   bool exploded_ = false;
+  bool pendingFlight_ = false;  // an Explode() came while inactive: the next enable throws
 };

@@ -1,12 +1,20 @@
 #include "screens/effects/currency_particle.h"
 
+#include <limits>
+
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+
+namespace {
+// Real time of the last arrival sound of any icon.
+double g_lastArrivalSound = -std::numeric_limits<double>::infinity();
+}  // namespace
 
 std::shared_ptr<platform::Sprite> CurrencyParticle::SpriteFor(CurrencyType currency) const {
   switch (currency) {
@@ -57,8 +65,12 @@ void CurrencyParticle::Initialize(platform::Vector3 startPos, CurrencyType curre
 }
 
 void CurrencyParticle::Arrive() {
-  // Many icons land within a moment of each other: each at its own pitch, so they ring rather than
-  // stack into one loud hit.
-  PlaySFX(arrivalSound ? arrivalSound : platform::AudioClip::Load("coin_fly"), true);
+  // Icons landing in a burst share one sound per gap, each at its own pitch so that the run rings
+  // rather than repeats. A clock behind the last sound has been restarted: play.
+  const double now = platform::Time::unscaledTimeAsDouble;
+  if (now - g_lastArrivalSound >= kArrivalSoundGap || now < g_lastArrivalSound) {
+    g_lastArrivalSound = now;
+    PlaySFX(arrivalSound ? arrivalSound : platform::AudioClip::Load("coin_fly"), true);
+  }
   platform::Destroy(gameObject());
 }

@@ -53,9 +53,12 @@ TEST_F(CameraShakerTest, OnePushAlongALineIgnoresASecondRequestAndEndsExactlyAtT
     largest = std::max(largest, d.magnitude());
   }
   EXPECT_LE(largest, 0.4f + 1e-4f);
+  EXPECT_EQ(shaker->CurrentShake().duration, 0.5f);  // the first request's numbers, not the second's
+  EXPECT_EQ(shaker->CurrentShake().magnitude, 0.4f);
   world.Step(0.5);
   EXPECT_FALSE(shaker->IsShaking());
   EXPECT_EQ(Local(), kStart);
+  EXPECT_EQ(shaker->CurrentShake().duration, 0);
 
   // Free again: the next request shakes.
   shaker->Shake(0.2f, 0.3f);

@@ -81,4 +81,36 @@ TEST_F(CurrencyExplosionTest, ExplodeStartsOver) {
   EXPECT_EQ(f->RoutineCount(), 1);
 }
 
+// An Explode() while inactive is kept for the next enable, before the first enable as after it; a
+// plain re-enable does not throw again.
+TEST_F(CurrencyExplosionTest, ExplodeWhileInactiveThrowsWhenTheFountainIsEnabled) {
+  CurrencyExplosion* f = Fountain(3, false);
+  platform::GameObject* go = f->gameObject();
+  const auto flownAfterHalfASecond = [&] {
+    world.Step(0.5);
+    for (const auto& c : f->coins)
+      if (c.coinTf->localPosition().magnitude() < 0.1f) return false;
+    return true;
+  };
+
+  f->Explode();
+  EXPECT_EQ(f->RoutineCount(), 0);
+  go->SetActive(true);
+  EXPECT_EQ(f->RoutineCount(), 1);
+  EXPECT_TRUE(flownAfterHalfASecond());
+  world.Step(2);
+  EXPECT_EQ(f->RoutineCount(), 0);
+
+  go->SetActive(false);
+  go->SetActive(true);
+  EXPECT_EQ(f->RoutineCount(), 0);
+
+  go->SetActive(false);
+  f->Explode();
+  for (const auto& c : f->coins) EXPECT_EQ(c.coinTf->localPosition().magnitude(), 0);
+  go->SetActive(true);
+  EXPECT_EQ(f->RoutineCount(), 1);
+  EXPECT_TRUE(flownAfterHalfASecond());
+}
+
 }  // namespace

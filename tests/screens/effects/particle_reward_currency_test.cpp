@@ -96,4 +96,35 @@ TEST_F(ParticleRewardCurrencyTest, ALoneIconGrowsAndEveryIconLandsOnItsTargetAnd
   }
 }
 
+// 100 icons land within half a second: their arrival sound keeps its gap of real time, so a few
+// play (one first of all), never the hundred that would take every mixer voice.
+TEST_F(ParticleRewardCurrencyTest, ABurstOfArrivalsSharesOneSoundPerGap) {
+  world.StepFrame();
+  platform::Audio::Recorder().Clear();
+  reward->InitializeReward(1000, CurrencyType::Gold, {0, -300, 0});
+  ASSERT_EQ(Icons().size(), 100u);
+  std::vector<double> playedAt;
+  size_t seen = 0;
+  double firstLanding = -1, lastLanding = -1;
+  while (!Icons().empty()) {
+    const size_t before = Icons().size();
+    world.StepFrame();
+    ASSERT_LT(platform::Time::unscaledTime, 5.0f) << "the icons never arrived";
+    if (Icons().size() < before) {
+      if (firstLanding < 0) firstLanding = platform::Time::unscaledTimeAsDouble;
+      lastLanding = platform::Time::unscaledTimeAsDouble;
+    }
+    const auto& requests = platform::Audio::Recorder().requests;
+    for (; seen < requests.size(); ++seen)
+      if (requests[seen].clipName == "coin_fly") playedAt.push_back(platform::Time::unscaledTimeAsDouble);
+  }
+  ASSERT_FALSE(playedAt.empty());
+  EXPECT_EQ(playedAt.front(), firstLanding);
+  for (size_t i = 1; i < playedAt.size(); ++i)
+    EXPECT_GE(playedAt[i] - playedAt[i - 1], CurrencyParticle::kArrivalSoundGap - 1e-9) << "sound " << i;
+  EXPECT_GT(playedAt.size(), 1u);  // a long burst sounds more than once
+  EXPECT_LE(static_cast<double>(playedAt.size()),
+            (lastLanding - firstLanding) / CurrencyParticle::kArrivalSoundGap + 1);
+}
+
 }  // namespace
