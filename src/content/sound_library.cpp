@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -70,8 +71,25 @@ const Names<SynthSweep> kSweeps{"a sweep curve",
                                  {"easeIn", SynthSweep::EaseIn},
                                  {"easeOut", SynthSweep::EaseOut}}};
 
-// Far past anything that sounds: a clip of a day is a typo.
-constexpr double kLongestSeconds = 600;
+// What one sound may cost, far past anything the game ships (its longest effect lasts about 2 s, its
+// longest tune loop 24 s, its busiest tune sounds 180 s of notes): a value beyond is a typo, and
+// rendering it would stall the game or take its memory.
+constexpr double kLongestEffectSeconds = 30;  // an effect with its echo's tail, or a looped one
+constexpr double kLongestTuneSeconds = 120;   // one loop of a tune
+constexpr double kLongestRelease = 10;        // and at most the loop in a tune or looped effect
+constexpr double kMostVoiceSeconds = 600;     // the layers', or the notes' (with releases), added up
+constexpr std::size_t kMostNotes = 20000;     // in one loop of a tune, all tracks
+constexpr double kShortestBeats = 1.0 / 64;   // a note
+constexpr double kLongestBeats = 1024;
+static_assert(kLongestEffectSeconds <= platform::Synth::kMaxRenderSeconds &&
+              kLongestTuneSeconds <= platform::Synth::kMaxRenderSeconds &&
+              kMostVoiceSeconds <= platform::Synth::kMaxVoiceSeconds);
+
+std::string Text(double value) {
+  std::ostringstream s;
+  s << std::setprecision(10) << value;
+  return s.str();
+}
 
 }  // namespace
 
@@ -170,14 +188,7 @@ class SoundReader {
     std::set<std::string> used_;
   };
 
-  static std::string Expected(double min, double max) {
-    std::ostringstream s;
-    if (min == 0 && max >= kLongestSeconds)
-      s << "a number of at least 0";
-    else
-      s << "a number from " << min << " to " << max;
-    return s.str();
-  }
+  static std::string Expected(double min, double max) { return "a number from " + Text(min) + " to " + Text(max); }
 
   void Error(const std::string& path, const std::string& message) {
     errors_.push_back({file_, path, message});
@@ -210,12 +221,39 @@ class SoundReader {
         ReadEffect(*layers, path + "/layers", sound.effect);
         f.Number("volume", sound.effect.volume, 0, 4);
         if (const json* e = f.Field("echo", false, "an echo")) ReadEcho(*e, f.Path("echo"), sound.effect.echo);
+        f.Bool("loop", sound.effect.loop);
+        if (soundErrors_ == 0) CheckEffectCost(sound.effect, path);
       } else if (tune) {
         sound.isTune = true;
         ReadTune(*tune, path + "/tune", sound.tune);
       }
     }
     if (soundErrors_ == 0) library_.sounds_[name] = std::move(sound);
+  }
+
+  void CheckEffectCost(const SynthEffect& effect, const std::string& path) {
+    const double length = platform::Synth::Length(effect);
+    if (length > kLongestEffectSeconds) {
+      Error(path, "lasts " + Text(length) + " seconds" +
+                      (effect.loop || effect.echo.delay <= 0 ? "" : " with its echo's tail") + ", longer than the " +
+                      Text(kLongestEffectSeconds) + " seconds an effect may last");
+      return;
+    }
+    if (const double voices = platform::Synth::VoiceSeconds(effect); voices > kMostVoiceSeconds) {
+      Error(path + "/layers", "the layers add up to " + Text(voices) + " seconds of sound, more than the " +
+                                  Text(kMostVoiceSeconds) + " seconds a sound may make");
+      return;
+    }
+    if (!effect.loop) return;
+    // A looped layer's release runs into the next pass; past a whole pass it would pile up.
+    for (std::size_t i = 0; i < effect.layers.size(); ++i)
+      CheckReleaseFitsLoop(effect.layers[i].envelope.release, length,
+                           path + "/layers/" + std::to_string(i) + "/envelope/release");
+  }
+
+  void CheckReleaseFitsLoop(double release, double loopSeconds, const std::string& path) {
+    if (release > loopSeconds)
+      Error(path, "expected a release of at most the loop's " + Text(loopSeconds) + " seconds, found " + Text(release));
   }
 
   void ReadEffect(const json& layers, const std::string& path, SynthEffect& effect) {
@@ -243,9 +281,9 @@ class SoundReader {
     f.Number("duty", layer.duty, 0.01, 0.99);
     f.Number("density", layer.density, 0, 1);
     if (!asInstrument) {
-      f.Number("length", layer.length, 0, kLongestSeconds, true);
+      f.Number("length", layer.length, 0, kLongestEffectSeconds, true);
       if (layer.length <= 0) Error(f.Path("length"), "expected a duration above 0 seconds");
-      f.Number("delay", layer.delay, 0, kLongestSeconds);
+      f.Number("delay", layer.delay, 0, kLongestEffectSeconds);
     }
     if (const json* v = f.Field("vibrato", false, "")) {
       Fields o(*this, *v, f.Path("vibrato"));
@@ -270,12 +308,12 @@ class SoundReader {
           }
         }
       }
-      o.Number("stepTime", layer.stepTime, 0.001, kLongestSeconds, true);
+      o.Number("stepTime", layer.stepTime, 0.001, kLongestEffectSeconds, true);
       o.Bool("repeat", layer.stepsRepeat);
     }
     if (const json* v = f.Field("jump", false, "")) {
       Fields o(*this, *v, f.Path("jump"));
-      o.Number("at", layer.jumpAt, 0, kLongestSeconds, true);
+      o.Number("at", layer.jumpAt, 0, kLongestEffectSeconds, true);
       o.Number("semitones", layer.jumpSemitones, -48, 48, true);
     }
     if (const json* v = f.Field("envelope", false, "")) ReadEnvelope(*v, f.Path("envelope"), layer.envelope);
@@ -289,10 +327,10 @@ class SoundReader {
 
   void ReadEnvelope(const json& j, const std::string& path, SynthEnvelope& e) {
     Fields f(*this, j, path);
-    f.Number("attack", e.attack, 0, kLongestSeconds);
-    f.Number("decay", e.decay, 0, kLongestSeconds);
+    f.Number("attack", e.attack, 0, kLongestEffectSeconds);
+    f.Number("decay", e.decay, 0, kLongestEffectSeconds);
     f.Number("sustain", e.sustain, 0, 1);
-    f.Number("release", e.release, 0, kLongestSeconds);
+    f.Number("release", e.release, 0, kLongestRelease);
     f.Number("curve", e.curve, 0.05, 20);
   }
 
@@ -314,6 +352,18 @@ class SoundReader {
       Error(f.Path("bars"), "expected a whole number of bars");
     tune.beatsPerBar = static_cast<int>(beatsPerBar);
     tune.bars = static_cast<int>(bars);
+    // Without a sensible loop the releases are not checked against it: the loop's error says enough.
+    double loopSeconds = std::numeric_limits<double>::infinity();
+    if (soundErrors_ == 0) {
+      loopSeconds = platform::Synth::Length(tune);
+      if (loopSeconds > kLongestTuneSeconds) {
+        Error(path, "one loop lasts " + Text(loopSeconds) + " seconds (" + Text(tune.bars) + " bars of " +
+                        Text(tune.beatsPerBar) + " beats at " + Text(tune.tempo) +
+                        " beats per minute), longer than the " + Text(kLongestTuneSeconds) +
+                        " seconds a tune may last");
+        loopSeconds = std::numeric_limits<double>::infinity();
+      }
+    }
     f.Number("volume", tune.volume, 0, 4);
     if (const json* e = f.Field("echo", false, "an echo")) ReadEcho(*e, f.Path("echo"), tune.echo);
     const json* tracks = f.Field("tracks", true, "an array of tracks");
@@ -323,19 +373,30 @@ class SoundReader {
       return;
     }
     const double loopBeats = static_cast<double>(tune.bars) * tune.beatsPerBar;
+    std::size_t tuneNotes = 0;
     for (std::size_t i = 0; i < tracks->size(); ++i) {
       SynthTrack track;
       track.instrument.seed = static_cast<uint32_t>(i + 1);
-      ReadTrack((*tracks)[i], f.Path("tracks") + "/" + std::to_string(i), loopBeats, track);
+      ReadTrack((*tracks)[i], f.Path("tracks") + "/" + std::to_string(i), loopBeats, loopSeconds, tuneNotes, track);
+      tuneNotes += track.notes.size();
       tune.tracks.push_back(std::move(track));
     }
+    if (soundErrors_ > 0) return;
+    if (const double voices = platform::Synth::VoiceSeconds(tune); voices > kMostVoiceSeconds)
+      Error(f.Path("tracks"), "the notes add up to " + Text(voices) +
+                                  " seconds of sound (each with its release), more than the " +
+                                  Text(kMostVoiceSeconds) + " seconds a sound may make");
   }
 
-  void ReadTrack(const json& j, const std::string& path, double loopBeats, SynthTrack& track) {
+  // `tuneNotes`: the notes the tune's earlier tracks play in one loop.
+  void ReadTrack(const json& j, const std::string& path, double loopBeats, double loopSeconds, std::size_t tuneNotes,
+                 SynthTrack& track) {
     Fields f(*this, j, path);
     if (!f.ok()) return;
-    if (const json* v = f.Field("instrument", true, "an instrument (a layer without length)"))
+    if (const json* v = f.Field("instrument", true, "an instrument (a layer without length)")) {
       ReadLayer(*v, f.Path("instrument"), track.instrument, true);
+      CheckReleaseFitsLoop(track.instrument.envelope.release, loopSeconds, f.Path("instrument") + "/envelope/release");
+    }
     f.Number("slide", track.slide, -48, 48);
     f.Number("gate", track.gate, 0.01, 1);
     const json* notes = f.Field("notes", true, "a text of notes such as \"C4:1 E4:0.5 r:0.5 x:1*4\"");
@@ -344,13 +405,15 @@ class SoundReader {
       Error(f.Path("notes"), "expected a text of notes such as \"C4:1 E4:0.5 r:0.5 x:1*4\"" + Found(*notes));
       return;
     }
-    ReadNotes(notes->get<std::string>(), f.Path("notes"), loopBeats, track);
+    ReadNotes(notes->get<std::string>(), f.Path("notes"), loopBeats, tuneNotes, track);
   }
 
   // Tokens "<pitch>[+<pitch>...][:<beats>][*<repeats>]": a pitch is a note name, "x" (the
   // instrument's own frequency: drums) or "r" (a rest). A track shorter than the loop repeats to
-  // fill it, so it must last a whole fraction of it.
-  void ReadNotes(const std::string& text, const std::string& path, double loopBeats, SynthTrack& track) {
+  // fill it, so it must last a whole fraction of it. The notes of one loop are counted as they
+  // come, so that no text, however long or finely divided, makes more than kMostNotes of them.
+  void ReadNotes(const std::string& text, const std::string& path, double loopBeats, std::size_t tuneNotes,
+                 SynthTrack& track) {
     std::istringstream in(text);
     std::vector<SynthNote> notes;
     double beat = 0;
@@ -369,7 +432,7 @@ class SoundReader {
       }
       if (auto colon = pitches.find(':'); colon != std::string::npos) {
         if (!ParseBeats(pitches.substr(colon + 1), beats)) {
-          Error(path, where + "expected a duration in beats above 0 after ':'");
+          Error(path, where + "expected a duration from 1/64 to " + Text(kLongestBeats) + " beats after ':'");
           return;
         }
         pitches.resize(colon);
@@ -394,6 +457,10 @@ class SoundReader {
         Error(path, where + "a rest cannot be part of a chord");
         return;
       }
+      if (tuneNotes + notes.size() + static_cast<std::size_t>(repeats) * frequencies.size() > kMostNotes) {
+        Error(path, where + "the track plays " + TooManyNotes(tuneNotes));
+        return;
+      }
       for (int k = 0; k < repeats; ++k) {
         for (float hz : frequencies) notes.push_back({static_cast<float>(beat), static_cast<float>(beats), hz});
         beat += beats;
@@ -411,8 +478,14 @@ class SoundReader {
       Error(path, s.str());
       return;
     }
-    const int copies = static_cast<int>(std::round(fits));
-    for (int c = 0; c < copies; ++c) {
+    // At most loopBeats / kShortestBeats copies; counted in double so that no product overflows.
+    const double copies = std::round(fits);
+    if (static_cast<double>(tuneNotes) + static_cast<double>(notes.size()) * copies > static_cast<double>(kMostNotes)) {
+      Error(path, "the notes, repeated " + Text(copies) + " times to fill the tune, make " +
+                      Text(static_cast<double>(notes.size()) * copies) + ": " + TooManyNotes(tuneNotes));
+      return;
+    }
+    for (int c = 0; !notes.empty() && c < static_cast<int>(copies); ++c) {
       for (SynthNote note : notes) {
         note.beat += static_cast<float>(c * beat);
         track.notes.push_back(note);
@@ -429,7 +502,12 @@ class SoundReader {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end && *end == '\0' && out > 0 && out <= 1024;
+    return end && *end == '\0' && out >= kShortestBeats && out <= kLongestBeats;
+  }
+  // `before`: the notes the tune's earlier tracks play.
+  static std::string TooManyNotes(std::size_t before) {
+    return "more than the " + Text(static_cast<double>(kMostNotes)) + " notes a tune may play in one loop" +
+           (before > 0 ? " (counting the earlier tracks' " + Text(static_cast<double>(before)) + ")" : "");
   }
 
   std::string file_;

@@ -1,12 +1,13 @@
 #pragma once
 // SoundLibrary: the game's sounds as synthesiser parameters, read from content/sounds.json, one
 // entry per clip name: an effect ("layers") or a looping tune ("tune"). Installed as the clip
-// source, it makes every named clip that has no recorded file under assets/sounds/ (a recorded
-// <name>.wav, dropped in, wins over the entry of the same name).
+// source, it makes every named clip that has no readable recorded file under assets/sounds/ (a
+// recorded <name>.wav, dropped in, wins over the entry of the same name).
 //
 // The file: {"sounds": {"<name>": {...}, ...}}. A mistake (unknown field, missing field, bad
-// waveform, negative duration, a note that does not parse) is reported with the file, the JSON
-// path and what was expected; the sound it belongs to is left out, the others load.
+// waveform, negative duration, a note that does not parse, a sound past the limits on its length,
+// notes and releases that keep rendering cheap) is reported with the file, the JSON path and what
+// was expected; the sound it belongs to is left out, the others load.
 #include <filesystem>
 #include <map>
 #include <memory>

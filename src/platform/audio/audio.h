@@ -40,8 +40,9 @@ struct AudioClip {
   // file dropped in therefore replaces a made one): rendered once in a window run; a headless run
   // (which plays nothing) gets the name and length without samples. Neither a file nor a source's
   // sound logs an error naming the file (once) and gives nullptr, which the sound shortcuts
-  // treat as "play nothing"; so does an unreadable file. An empty name or one holding ".." is
-  // refused with an error.
+  // treat as "play nothing". An unreadable file is logged and the source's sound of the name plays
+  // instead, if there is one; a source that fails to render is logged and gives silence. An empty
+  // name or one holding ".." is refused with an error.
   static const AudioClip* Load(std::string_view name);
   // The source Load asks for names without a file; nullptr: none. The caller keeps it alive
   // while it is set. Clips already loaded stay as they are.

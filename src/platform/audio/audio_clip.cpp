@@ -1,11 +1,13 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/app/application.h"
 #include "platform/audio/audio.h"
@@ -99,6 +101,34 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path
   return std::make_shared<const AudioClip>(FromSamples(std::move(name), std::move(samples)));
 }
 
+namespace {
+
+// The source's sound of the name; null when the source has none (`defined` false) or when making it
+// failed, which is logged: whatever goes wrong in the source (a refused render, out of memory) costs
+// the game that sound, never the game.
+std::shared_ptr<const AudioClip> MadeClip(const AudioClipSource& source, std::string_view name, bool& defined) {
+  const std::string clipName(name);
+  defined = false;
+  try {
+    double length = 0;
+    if (!source.Defines(name, length)) return nullptr;
+    defined = true;
+    if (Application::isHeadless) return std::make_shared<const AudioClip>(clipName, static_cast<float>(length));
+    std::vector<float> samples = source.Render(name);
+    if (samples.size() < AudioClip::kChannels) {
+      Debug::LogError("AudioClip: the sound \"" + clipName + "\" was made without samples; it plays as silence");
+      return nullptr;
+    }
+    return std::make_shared<const AudioClip>(AudioClip::FromSamples(clipName, std::move(samples)));
+  } catch (const std::exception& e) {
+    defined = true;
+    Debug::LogError("AudioClip: cannot make the sound \"" + clipName + "\": " + e.what() + "; it plays as silence");
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 const AudioClip* AudioClip::Load(std::string_view name) {
   std::lock_guard lock(g_clipsMutex);
   auto& clips = Clips();
@@ -110,16 +140,17 @@ const AudioClip* AudioClip::Load(std::string_view name) {
   const std::string relative = RelativePath(name);
   const std::filesystem::path file = Assets::Path(relative);
   std::error_code ec;
-  double length = 0;
+  const bool hasFile = std::filesystem::exists(file, ec);
   std::shared_ptr<const AudioClip> clip;
-  if (std::filesystem::exists(file, ec)) {
-    clip = LoadFile(file, std::string(name));
-  } else if (g_source && g_source->Defines(name, length)) {
-    if (Application::isHeadless)
-      clip = std::make_shared<const AudioClip>(std::string(name), static_cast<float>(length));
-    else
-      clip = std::make_shared<const AudioClip>(FromSamples(std::string(name), g_source->Render(name)));
-  } else {
+  if (hasFile) clip = LoadFile(file, std::string(name));
+  // A file that cannot be read (its error logged) leaves the made sound of the name, if any.
+  bool defined = false;
+  if (!clip && g_source) {
+    clip = MadeClip(*g_source, name, defined);
+    if (hasFile && clip)
+      Debug::Log("AudioClip: playing the made sound \"" + std::string(name) + "\" instead of " + relative);
+  }
+  if (!hasFile && !defined) {
     Debug::LogError("AudioClip: no sound \"" + std::string(name) + "\": no file " + relative +
                     (g_source ? " and no sound of that name in the clip source" : ""));
   }

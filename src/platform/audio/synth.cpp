@@ -4,8 +4,11 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/core/debug.h"
 
 namespace platform {
 namespace {
@@ -280,13 +283,39 @@ void Finish(std::vector<float>& buffer, float volume) {
   }
 }
 
+// A tune note's voice: its held part, then the instrument's release.
+double NoteSeconds(const SynthTrack& track, const SynthNote& note, double secondsPerBeat) {
+  return note.beats * secondsPerBeat * std::clamp<double>(track.gate, 0.01, 1.0) +
+         std::max(0.0f, track.instrument.envelope.release);
+}
+
+// A looped effect's layer sounds for its length and then its release, which runs into the next pass.
+double LoopedLayerSeconds(const SynthLayer& layer) {
+  return static_cast<double>(layer.length) + std::max(0.0f, layer.envelope.release);
+}
+
+// False, with the reason logged, when a render would be past the hard limits (NaN included).
+bool WithinLimits(const char* what, double seconds, double voiceSeconds) {
+  if (seconds <= Synth::kMaxRenderSeconds && voiceSeconds <= Synth::kMaxVoiceSeconds) return true;
+  std::ostringstream s;
+  s << "Synth: " << what << " of " << seconds << " s (its voices " << voiceSeconds
+    << " s in all) is past the limits of " << Synth::kMaxRenderSeconds << " s and " << Synth::kMaxVoiceSeconds
+    << " s of voices; nothing rendered";
+  Debug::LogError(s.str());
+  return false;
+}
+
 }  // namespace
 
-int64_t Synth::Frames(double seconds) { return seconds > 0 ? std::llround(seconds * kRate) : 0; }
+int64_t Synth::Frames(double seconds) {
+  // Clamped so that no length, however wild, overflows the frame count.
+  return seconds > 0 ? std::llround(std::min(seconds, 1e9) * kRate) : 0;
+}
 
 double Synth::Length(const SynthEffect& effect) {
   double end = 0;
   for (const SynthLayer& layer : effect.layers) end = std::max<double>(end, std::max(0.0f, layer.delay) + layer.length);
+  if (effect.loop) return end;
   return end + effect.echo.delay * EchoRepeats(effect.echo);
 }
 
@@ -295,9 +324,36 @@ double Synth::Length(const SynthTune& tune) {
   return static_cast<double>(tune.bars) * tune.beatsPerBar * 60.0 / tune.tempo;
 }
 
+double Synth::VoiceSeconds(const SynthEffect& effect) {
+  double total = 0;
+  for (const SynthLayer& layer : effect.layers) total += effect.loop ? LoopedLayerSeconds(layer) : layer.length;
+  return total;
+}
+
+double Synth::VoiceSeconds(const SynthTune& tune) {
+  if (tune.tempo <= 0) return 0;
+  const double secondsPerBeat = 60.0 / tune.tempo;
+  double total = 0;
+  for (const SynthTrack& track : tune.tracks)
+    for (const SynthNote& note : track.notes) total += NoteSeconds(track, note, secondsPerBeat);
+  return total;
+}
+
 std::vector<float> Synth::Render(const SynthEffect& effect) {
+  if (!WithinLimits(effect.loop ? "a looped effect" : "an effect", Length(effect), VoiceSeconds(effect))) return {};
   const int64_t frames = Frames(Length(effect));
   std::vector<float> out(static_cast<std::size_t>(frames * 2), 0.0f);
+  if (frames == 0) return out;
+  if (effect.loop) {
+    for (const SynthLayer& layer : effect.layers) {
+      SynthLayer voice = layer;
+      voice.length = static_cast<float>(LoopedLayerSeconds(layer));
+      AddLayer(voice, Frames(std::max(0.0f, layer.delay)) % frames, 1.0f, out, frames, true);
+    }
+    ApplyEcho(effect.echo, out, true);
+    Finish(out, effect.volume);
+    return out;
+  }
   for (const SynthLayer& layer : effect.layers)
     AddLayer(layer, Frames(std::max(0.0f, layer.delay)), 1.0f, out, frames, false);
   ApplyEcho(effect.echo, out, false);
@@ -313,6 +369,7 @@ std::vector<float> Synth::Render(const SynthEffect& effect) {
 }
 
 std::vector<float> Synth::Render(const SynthTune& tune) {
+  if (!WithinLimits("a tune", Length(tune), VoiceSeconds(tune))) return {};
   const int64_t frames = Frames(Length(tune));
   std::vector<float> out(static_cast<std::size_t>(frames * 2), 0.0f);
   if (frames == 0) return out;
@@ -322,12 +379,11 @@ std::vector<float> Synth::Render(const SynthTune& tune) {
     SynthLayer voice = track.instrument;
     for (std::size_t k = 0; k < track.notes.size(); ++k) {
       const SynthNote& note = track.notes[k];
-      const double held = note.beats * secondsPerBeat * std::clamp<double>(track.gate, 0.01, 1.0);
-      voice.length = static_cast<float>(held + std::max(0.0f, track.instrument.envelope.release));
+      voice.length = static_cast<float>(NoteSeconds(track, note, secondsPerBeat));
       voice.frequency = note.frequency > 0 ? note.frequency : track.instrument.frequency;
       voice.frequencyEnd = track.slide != 0 ? voice.frequency * std::exp2(track.slide / 12.0f) : -1;
       voice.seed = track.instrument.seed + static_cast<uint32_t>(k) * 7919u + static_cast<uint32_t>(t) * 104729u;
-      AddLayer(voice, std::llround(note.beat * secondsPerBeat * kRate) % frames, 1.0f, out, frames, true);
+      AddLayer(voice, Frames(note.beat * secondsPerBeat) % frames, 1.0f, out, frames, true);
     }
   }
   ApplyEcho(tune.echo, out, true);

@@ -11,6 +11,11 @@
 // gliding exponentially over the layer) colour it. The effect then gets its echo and a short fade at both
 // ends, so no effect starts or stops with a click.
 //
+// A looped effect (`loop`) is made to be played over and over instead: the buffer is as long as its
+// layers (no echo tail) and, as in a tune, each layer's release follows its `length` and whatever
+// sounds past the end wraps around to the start. There is no forced fade, so a layer that covers the
+// loop crossfades its release into its own attack at the seam.
+//
 // A tune is `bars` × `beatsPerBar` beats at `tempo` beats per minute: tracks of notes, each played
 // by its track's instrument (a layer whose pitch comes from the note). The buffer is exactly one
 // loop long and whatever sounds past its end (a release, an echo) wraps around to its start, so
@@ -75,6 +80,7 @@ struct SynthEffect {
   std::vector<SynthLayer> layers;
   SynthEcho echo;
   float volume = 1;
+  bool loop = false;  // rendered to repeat seamlessly (see above)
 };
 
 struct SynthNote {
@@ -103,15 +109,26 @@ struct SynthTune {
 
 class Synth {
  public:
-  // Seconds of sound the effect makes: the end of its last layer plus the echo's tail.
+  // Render refuses (logs an error and returns nothing) a buffer longer than this, or more voice time
+  // than kMaxVoiceSeconds: a mistake in the numbers must not take the memory or the time of the game.
+  static constexpr double kMaxRenderSeconds = 180;
+  static constexpr double kMaxVoiceSeconds = 1200;
+
+  // Seconds of sound the effect makes: the end of its last layer plus the echo's tail (a looped
+  // effect: the end of its last layer).
   static double Length(const SynthEffect& effect);
   // One loop: bars × beatsPerBar × 60 / tempo seconds.
   static double Length(const SynthTune& tune);
-  // Frames (of AudioClip::kSampleRate) that Render makes for a length in seconds.
+  // Frames (of AudioClip::kSampleRate) that Render makes for a length in seconds (0 for anything
+  // not above 0, NaN included).
   static int64_t Frames(double seconds);
+  // The work of rendering: the seconds of all the layers (or notes, each with its release) added up.
+  static double VoiceSeconds(const SynthEffect& effect);
+  static double VoiceSeconds(const SynthTune& tune);
 
   // Interleaved stereo at AudioClip::kSampleRate, Frames(Length(...)) frames, within -1..1 (above
-  // 0.8 the level bends softly towards 1 rather than clipping).
+  // 0.8 the level bends softly towards 1 rather than clipping). Empty, with an error logged, past
+  // kMaxRenderSeconds or kMaxVoiceSeconds.
   static std::vector<float> Render(const SynthEffect& effect);
   static std::vector<float> Render(const SynthTune& tune);
 

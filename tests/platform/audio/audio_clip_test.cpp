@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +146,77 @@ TEST(AudioClipTest, LoadTakesARecordedFileFirstThenTheSourceAndKeepsOneCopy) {
   wktest::LogCapture log;
   EXPECT_EQ(AudioClip::Load("unmade_" + suffix), nullptr);
   EXPECT_TRUE(log.AnyErrorContains("assets/sounds/unmade_" + suffix + ".wav"));
+}
+
+TEST(AudioClipTest, AnUnreadableRecordedFileLeavesTheMadeSoundOfItsName) {
+  static int run = 0;
+  const std::string suffix = std::to_string(run++);
+  const std::string made = "broken_made_" + suffix, only = "broken_only_" + suffix;
+  FakeSource source;
+  source.names = {made};
+  SoundScope scope(&source);
+  for (const std::string& name : {made, only})
+    std::ofstream(scope.dir.File("assets/sounds/" + name + ".wav"), std::ios::binary) << "RIFF and then nothing";
+  platform::Application::isHeadless = false;
+
+  wktest::LogCapture log;
+  const AudioClip* clip = AudioClip::Load(made);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->FrameCount(), static_cast<std::size_t>(AudioClip::kSampleRate / 4));
+  EXPECT_FLOAT_EQ((*clip->samples)[0], -0.25f);
+  EXPECT_TRUE(log.AnyErrorContains("assets/sounds/" + made + ".wav")) << "the broken file is still reported";
+
+  EXPECT_EQ(AudioClip::Load(only), nullptr) << "without a made sound a broken file plays nothing";
+  EXPECT_TRUE(log.AnyErrorContains("assets/sounds/" + only + ".wav"));
+}
+
+// A source whose sounds all fail in one way.
+class FailingSource : public platform::AudioClipSource {
+ public:
+  std::function<void()> onDefines, onRender;
+  mutable int renders = 0;
+  bool Defines(std::string_view, double& length) const override {
+    if (onDefines) onDefines();
+    length = 1;
+    return true;
+  }
+  std::vector<float> Render(std::string_view) const override {
+    ++renders;
+    if (onRender) onRender();
+    return {};
+  }
+};
+
+TEST(AudioClipTest, ASourceThatFailsGivesSilenceAndNamesTheClip) {
+  struct Case {
+    const char* what;
+    std::function<void()> onDefines, onRender;
+    int renders;
+  };
+  const std::vector<Case> cases = {
+      {"out of memory while rendering", nullptr, [] { throw std::bad_alloc(); }, 1},
+      {"an error while looking the name up", [] { throw std::runtime_error("lookup failed"); }, nullptr, 0},
+      {"a render refused (no samples)", nullptr, nullptr, 1},
+  };
+  static int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "failing_" + std::to_string(run++);
+    FailingSource source;
+    source.onDefines = c.onDefines;
+    source.onRender = c.onRender;
+    SoundScope scope(&source);
+    platform::Application::isHeadless = false;
+    {
+      wktest::LogCapture log;
+      EXPECT_EQ(AudioClip::Load(name), nullptr);
+      EXPECT_TRUE(log.AnyErrorContains("\"" + name + "\"", "silence")) << testing::PrintToString(log.Errors());
+    }
+    wktest::LogCapture again;
+    EXPECT_EQ(AudioClip::Load(name), nullptr);
+    EXPECT_EQ(again.Count(platform::LogType::Error), 0u) << "reported once";
+    EXPECT_EQ(source.renders, c.renders) << "not tried again";
+  }
 }
 
 TEST(AudioClipTest, MissingSoundLogsItsFileOnceAndGivesNull) {

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "support/test_world.h"
 
 namespace {
 
@@ -218,6 +220,133 @@ TEST(SynthTest, WhatSoundsPastATunesEndWrapsToItsStartSoTheSeamIsSmooth) {
   for (int c = 0; c < 2; ++c) {
     const float seam = std::fabs(samples[static_cast<std::size_t>(c)] - samples[2 * (frames - 1) + c]);
     EXPECT_LE(seam, largestStep) << "channel " << c;
+  }
+}
+
+// The lowest left-channel RMS over 5 ms windows of the buffer played in a loop: among the windows
+// across the seam, and among those well inside.
+struct Quietest {
+  double seam = 1e9, inside = 1e9;
+};
+Quietest QuietestWindows(const std::vector<float>& stereo) {
+  const std::size_t frames = stereo.size() / 2, window = kRate / 200, near = 10 * window;
+  auto rms = [&](std::size_t from) {
+    double sum = 0;
+    for (std::size_t i = from; i < from + window; ++i) sum += std::pow(stereo[2 * (i % frames)], 2);
+    return std::sqrt(sum / static_cast<double>(window));
+  };
+  Quietest q;
+  for (std::size_t from = frames - near; from < frames + near; from += window / 5) q.seam = std::min(q.seam, rms(from));
+  for (std::size_t from = near; from + window + near < frames; from += window / 5)
+    q.inside = std::min(q.inside, rms(from));
+  return q;
+}
+
+TEST(SynthTest, ALoopedEffectWrapsWhatSoundsPastItsEndSoTheSeamIsContinuous) {
+  struct Case {
+    const char* name;
+    std::function<SynthEffect()> make;
+    double least;  // the seam's quietest window against the quietest inside
+  };
+  const std::vector<Case> cases = {
+      {"a tone whose cycles fill the loop: release and attack add up to the full level",
+       [] {
+         SynthLayer tone = Layer(SynthWave::Sine, 480, 0.5f);
+         tone.envelope.attack = tone.envelope.release = 0.02f;
+         return Effect({tone});
+       },
+       0.95},
+      {"filtered noise: two unrelated passes crossfade",
+       [] {
+         SynthLayer noise = Layer(SynthWave::Noise, 0, 0.5f);
+         noise.lowPass = 1800;
+         noise.highPass = 110;
+         noise.envelope.attack = noise.envelope.release = 0.01f;
+         return Effect({noise});
+       },
+       0.6},
+      {"a later layer with an echo, both wrapping",
+       [] {
+         SynthLayer bed = Layer(SynthWave::Triangle, 200, 0.5f);
+         bed.envelope.attack = bed.envelope.release = 0.02f;
+         SynthLayer blip = Layer(SynthWave::Square, 900, 0.1f);
+         blip.delay = 0.4f;
+         blip.volume = 0.5f;
+         SynthEffect e = Effect({bed, blip});
+         e.echo = {0.15f, 0.4f, 0.4f};
+         return e;
+       },
+       0.9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SynthEffect effect = c.make();
+    effect.loop = true;
+    EXPECT_NEAR(Synth::Length(effect), 0.5, 1e-6) << "as long as its layers: the echo wraps instead of adding a tail";
+    const std::vector<float> samples = Synth::Render(effect);
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(2 * Synth::Frames(0.5)));
+    EXPECT_LE(Peak(samples), 1.0f);
+    const std::size_t frames = samples.size() / 2;
+    float largestStep = 0;
+    for (std::size_t i = 1; i < frames; ++i)
+      largestStep = std::max(largestStep, std::fabs(samples[2 * i] - samples[2 * (i - 1)]));
+    EXPECT_LE(std::fabs(samples[0] - samples[2 * (frames - 1)]), largestStep);
+    const Quietest looped = QuietestWindows(samples);
+    EXPECT_GE(looped.seam, c.least * looped.inside);
+    // Played in a loop, the same effect without the flag falls silent at every seam.
+    effect.loop = false;
+    effect.echo = {};
+    const Quietest once = QuietestWindows(Synth::Render(effect));
+    EXPECT_LT(once.seam, 0.2 * once.inside);
+  }
+}
+
+TEST(SynthTest, RenderRefusesWorkPastItsHardLimitsAndSaysSo) {
+  auto tune = [](float tempo, int bars, int beatsPerBar, std::vector<SynthNote> notes) {
+    SynthTune t;
+    t.tempo = tempo;
+    t.bars = bars;
+    t.beatsPerBar = beatsPerBar;
+    SynthTrack track;
+    track.instrument = Layer(SynthWave::Sine, 220, 0);
+    track.gate = 1;
+    track.notes = std::move(notes);
+    t.tracks = {track};
+    return t;
+  };
+  struct Case {
+    const char* name;
+    std::function<std::vector<float>()> render;
+  };
+  const std::vector<Case> cases = {
+      {"a 200-second layer", [] { return Synth::Render(Effect({Layer(SynthWave::Noise, 0, 200)})); }},
+      {"a 160-second echo tail",
+       [] {
+         SynthEffect e = Effect({Layer(SynthWave::Noise, 0, 30)});
+         e.echo = {5, 0.95f, 1};
+         return Synth::Render(e);
+       }},
+      {"a length that is not a number",
+       [] { return Synth::Render(Effect({Layer(SynthWave::Noise, 0, std::numeric_limits<float>::quiet_NaN())})); }},
+      {"2000 looped layers of a second",
+       [] {
+         SynthEffect e = Effect(std::vector<SynthLayer>(2000, Layer(SynthWave::Sine, 300, 1)));
+         e.loop = true;
+         return Synth::Render(e);
+       }},
+      {"a 12288-second tune",
+       [&] {
+         return Synth::Render(tune(20, 256, 16, {{0, 1, 220}}));
+       }},
+      {"1300 one-second notes at once",
+       [&] {
+         return Synth::Render(tune(60, 1, 4, std::vector<SynthNote>(1300, {0, 1, 220})));
+       }},
+  };
+  for (const Case& c : cases) {
+    wktest::LogCapture log;
+    EXPECT_TRUE(c.render().empty()) << c.name;
+    EXPECT_TRUE(log.AnyErrorContains("Synth: ", "nothing rendered")) << c.name;
   }
 }
 
