@@ -5,12 +5,8 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -19,6 +15,7 @@
 #include <vector>
 
 #include "content/content_storage.h"
+#include "content/json_reading.h"
 #include "platform/app/application.h"
 #include "toolkit/unique_id.h"
 
@@ -28,14 +25,12 @@ using json = nlohmann::json;
 using com::Velmo::Tools::UniqueID;
 namespace fs = std::filesystem;
 using Storage = ContentDatabase::Storage;
+using json_reading::EnumNames;
+using json_reading::FitsFloat;
+using json_reading::Found;
+using json_reading::Shown;
 
 // ---- enumerations by name ----
-
-template <class E>
-struct EnumNames {
-  const char* what;  // "a currency"
-  std::vector<std::pair<std::string_view, E>> names;
-};
 
 const EnumNames<CurrencyType> kCurrencyNames{"a currency",
                                              {{"Gold", CurrencyType::Gold},
@@ -172,35 +167,9 @@ bool ParseColor(std::string_view text, platform::Color& out) {
   return true;
 }
 
-// ---- messages ----
-
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
-std::string Found(const json& value) { return ", found " + Shown(value); }
-
-// A JSON number beyond a float's range would turn into an infinite size or health.
-bool FitsFloat(const json& value) { return std::fabs(value.get<double>()) <= std::numeric_limits<float>::max(); }
-
 std::string NormalizedId(const std::string& text) {
   if (auto bytes = UniqueID::TryParse(text)) return UniqueID::Format(*bytes);
   return text;
-}
-
-std::string EscapeKey(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
 }
 
 // ---- the loader ----
@@ -216,41 +185,15 @@ struct File {
   void UsesAsset(ContentAssetUse::Kind kind, const std::string& path, const std::string& asset) const;
 };
 
-// Reads the fields of one JSON object, reporting each mistake at its path; fields it never asked
-// for are reported as unknown when it goes out of scope (typos must not pass silently).
-class Obj {
+// The fields of one record in `file`, with the readers of the content's own kinds of value.
+class Obj : public json_reading::ObjectReader {
  public:
   Obj(const File& file, const json& j, std::string path, bool reportUnknown = true)
-      : file_(file), j_(j), path_(std::move(path)), reportUnknown_(reportUnknown) {
-    ok_ = j_.is_object();
-    if (!ok_) file_.Error(path_, "expected an object" + Found(j_));
-  }
-  ~Obj() {
-    if (!ok_ || !reportUnknown_) return;
-    for (auto it = j_.begin(); it != j_.end(); ++it) {
-      if (!used_.count(it.key())) file_.Error(Path(it.key()), "unknown field");
-    }
-  }
-  Obj(const Obj&) = delete;
-  Obj& operator=(const Obj&) = delete;
+      : ObjectReader([&file](const std::string& at, const std::string& message) { file.Error(at, message); }, j,
+                     std::move(path), reportUnknown),
+        file_(file) {}
 
-  bool ok() const { return ok_; }
-  const std::string& path() const { return path_; }
-  std::string Path(std::string_view key) const { return path_ + "/" + EscapeKey(key); }
   const File& file() const { return file_; }
-
-  // The field's value, or null when absent (reported when required).
-  const json* Field(std::string_view key, bool required, std::string_view expected) {
-    if (!ok_) return nullptr;
-    used_.insert(std::string(key));
-    auto it = j_.find(key);
-    if (it == j_.end()) {
-      if (required) file_.Error(Path(key), "missing; expected " + std::string(expected));
-      return nullptr;
-    }
-    return &*it;
-  }
-  void Ignore(std::string_view key) { used_.insert(std::string(key)); }
 
   bool Int(std::string_view key, int& out, bool required = false, int min = INT_MIN) {
     const json* v = Field(key, required, "an integer");
@@ -272,16 +215,6 @@ class Obj {
       return false;
     }
     out = value;
-    return true;
-  }
-  bool Bool(std::string_view key, bool& out, bool required = false) {
-    const json* v = Field(key, required, "true or false");
-    if (!v) return false;
-    if (!v->is_boolean()) {
-      file_.Error(Path(key), "expected true or false" + Found(*v));
-      return false;
-    }
-    out = v->get<bool>();
     return true;
   }
   bool String(std::string_view key, std::string& out, bool required = false) {
@@ -426,28 +359,12 @@ class Obj {
   }
   template <class E>
   bool ReadEnum(const json& v, const std::string& path, E& out, const EnumNames<E>& names) const {
-    if (v.is_string()) {
-      std::string s = v.get<std::string>();
-      for (const auto& [name, value] : names.names) {
-        if (name == s) {
-          out = value;
-          return true;
-        }
-      }
-    }
-    std::string list;
-    for (const auto& [name, value] : names.names) list += (list.empty() ? "" : ", ") + std::string(name);
-    file_.Error(path, "expected " + std::string(names.what) + " (one of " + list + ")" + Found(v));
-    return false;
+    if (v.is_string() && names.Find(v.get<std::string>(), out)) return true;
+    return Fail(path, "expected " + names.Expected() + Found(v));
   }
 
  private:
   const File& file_;
-  const json& j_;
-  std::string path_;
-  bool reportUnknown_;
-  bool ok_ = false;
-  std::set<std::string> used_;
 };
 
 class Loader {
@@ -525,28 +442,20 @@ class Loader {
 
   template <class F>
   void ReadFile(const std::string& name, bool required, F read) {
-    fs::path path = dir_ / name;
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-      if (required) Error(name, "", "missing file");
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-      Error(name, "", "cannot be read");
-      return;
+    std::string text;
+    switch (json_reading::ReadText(dir_ / name, text)) {
+      case json_reading::FileRead::Missing:
+        if (required) Error(name, "", "missing file");
+        return;
+      case json_reading::FileRead::Unreadable:
+        Error(name, "", "cannot be read");
+        return;
+      case json_reading::FileRead::Read:
+        break;
     }
     json j;
-    try {
-      j = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-      std::string what = e.what();
-      if (auto at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos) {
-        what = what.substr(at + 2);
-      }
-      Error(name, "", "not valid JSON: " + what);
+    if (std::string error; !json_reading::ParseJson(text, j, error)) {
+      Error(name, "", error);
       return;
     }
     File file{this, name};

@@ -1,19 +1,21 @@
 #include "content/sound_library.h"
 
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
 #include <utility>
 
+#include "content/json_reading.h"
 #include "platform/core/assets.h"
 #include "platform/core/debug.h"
 
 using json = nlohmann::json;
+using json_reading::EnumNames;
+using json_reading::EscapeKey;
+using json_reading::Found;
 using platform::SynthEcho;
 using platform::SynthEffect;
 using platform::SynthEnvelope;
@@ -26,50 +28,18 @@ using platform::SynthWave;
 
 namespace {
 
-std::string Shown(const json& value) {
-  std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
-}
-
-std::string Found(const json& value) { return ", found " + Shown(value); }
-
-std::string EscapeKey(std::string_view key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-template <class E>
-struct Names {
-  const char* what;
-  std::vector<std::pair<std::string_view, E>> names;
-  std::string List() const {
-    std::string list;
-    for (const auto& [name, value] : names) list += (list.empty() ? "" : ", ") + std::string(name);
-    return list;
-  }
-};
-
-const Names<SynthWave> kWaves{"a waveform",
-                              {{"sine", SynthWave::Sine},
-                               {"square", SynthWave::Square},
-                               {"saw", SynthWave::Saw},
-                               {"triangle", SynthWave::Triangle},
-                               {"noise", SynthWave::Noise},
-                               {"crackle", SynthWave::Crackle}}};
-const Names<SynthSweep> kSweeps{"a sweep curve",
-                                {{"linear", SynthSweep::Linear},
-                                 {"exponential", SynthSweep::Exponential},
-                                 {"easeIn", SynthSweep::EaseIn},
-                                 {"easeOut", SynthSweep::EaseOut}}};
+const EnumNames<SynthWave> kWaves{"a waveform",
+                                  {{"sine", SynthWave::Sine},
+                                   {"square", SynthWave::Square},
+                                   {"saw", SynthWave::Saw},
+                                   {"triangle", SynthWave::Triangle},
+                                   {"noise", SynthWave::Noise},
+                                   {"crackle", SynthWave::Crackle}}};
+const EnumNames<SynthSweep> kSweeps{"a sweep curve",
+                                    {{"linear", SynthSweep::Linear},
+                                     {"exponential", SynthSweep::Exponential},
+                                     {"easeIn", SynthSweep::EaseIn},
+                                     {"easeOut", SynthSweep::EaseOut}}};
 
 // What one sound may cost, far past anything the game ships (its longest effect lasts about 2 s, its
 // longest tune loop 24 s, its busiest tune sounds 180 s of notes): a value beyond is a typo, and
@@ -112,59 +82,26 @@ class SoundReader {
   }
 
  private:
-  // The fields of one object; fields never asked for are reported as unknown when it goes.
-  class Fields {
+  // The fields of one object of a sound, with the readers of its ranged numbers and glides.
+  class Fields : public json_reading::ObjectReader {
    public:
-    Fields(SoundReader& reader, const json& j, std::string path) : r_(reader), j_(j), path_(std::move(path)) {
-      ok_ = j_.is_object();
-      if (!ok_) r_.Error(path_, "expected an object" + Found(j_));
-    }
-    ~Fields() {
-      if (!ok_) return;
-      for (auto it = j_.begin(); it != j_.end(); ++it)
-        if (!used_.count(it.key())) r_.Error(Path(it.key()), "unknown field");
-    }
-    Fields(const Fields&) = delete;
-    Fields& operator=(const Fields&) = delete;
+    Fields(SoundReader& reader, const json& j, std::string path)
+        : ObjectReader([&reader](const std::string& at, const std::string& message) { reader.Error(at, message); }, j,
+                       std::move(path)),
+          r_(reader) {}
 
-    bool ok() const { return ok_; }
-    std::string Path(std::string_view key) const { return path_ + "/" + EscapeKey(key); }
-    const json* Field(std::string_view key, bool required, std::string_view expected) {
-      if (!ok_) return nullptr;
-      used_.insert(std::string(key));
-      auto it = j_.find(key);
-      if (it == j_.end()) {
-        if (required) r_.Error(Path(key), "missing; expected " + std::string(expected));
-        return nullptr;
-      }
-      return &*it;
-    }
     // A number within [min, max]; `out` keeps its value when absent or wrong.
     bool Number(std::string_view key, float& out, double min, double max, bool required = false) {
       const json* v = Field(key, required, Expected(min, max));
       if (!v) return false;
       return r_.ReadNumber(*v, Path(key), out, min, max);
     }
-    bool Bool(std::string_view key, bool& out) {
-      const json* v = Field(key, false, "true or false");
-      if (!v) return false;
-      if (!v->is_boolean()) return r_.Fail(Path(key), "expected true or false" + Found(*v));
-      out = v->get<bool>();
-      return true;
-    }
     template <class E>
-    bool Enum(std::string_view key, E& out, const Names<E>& names, bool required = false) {
-      const json* v = Field(key, required, std::string(names.what) + " (one of " + names.List() + ")");
+    bool Enum(std::string_view key, E& out, const EnumNames<E>& names, bool required = false) {
+      const json* v = Field(key, required, names.Expected());
       if (!v) return false;
-      if (v->is_string()) {
-        for (const auto& [name, value] : names.names) {
-          if (name == v->get<std::string>()) {
-            out = value;
-            return true;
-          }
-        }
-      }
-      return r_.Fail(Path(key), "expected " + std::string(names.what) + " (one of " + names.List() + ")" + Found(*v));
+      if (v->is_string() && names.Find(v->get<std::string>(), out)) return true;
+      return Fail(Path(key), "expected " + names.Expected() + Found(*v));
     }
     // A number, or [start, end] for a value that glides over the sound.
     bool Glide(std::string_view key, float& start, float& end, double min, double max, bool required = false) {
@@ -172,7 +109,7 @@ class SoundReader {
       if (!v) return false;
       const std::string path = Path(key);
       if (v->is_array()) {
-        if (v->size() != 2) return r_.Fail(path, "expected a number or [start, end]" + Found(*v));
+        if (v->size() != 2) return Fail(path, "expected a number or [start, end]" + Found(*v));
         return r_.ReadNumber((*v)[0], path + "/0", start, min, max) &&
                r_.ReadNumber((*v)[1], path + "/1", end, min, max);
       }
@@ -182,10 +119,6 @@ class SoundReader {
 
    private:
     SoundReader& r_;
-    const json& j_;
-    std::string path_;
-    bool ok_ = false;
-    std::set<std::string> used_;
   };
 
   static std::string Expected(double min, double max) { return "a number from " + Text(min) + " to " + Text(max); }
@@ -526,13 +459,8 @@ SoundLibrary::LoadResult SoundLibrary::Parse(const std::string& text, const std:
   LoadResult result;
   result.library = std::make_unique<SoundLibrary>();
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto at = what.find("] "); what.rfind("[json.exception", 0) == 0 && at != std::string::npos)
-      what = what.substr(at + 2);
-    result.errors.push_back({fileName, "", "not valid JSON: " + what});
+  if (std::string error; !json_reading::ParseJson(text, root, error)) {
+    result.errors.push_back({fileName, "", error});
     return result;
   }
   SoundReader(fileName, *result.library, result.errors).Read(root);
@@ -540,23 +468,22 @@ SoundLibrary::LoadResult SoundLibrary::Parse(const std::string& text, const std:
 }
 
 SoundLibrary::LoadResult SoundLibrary::Load(const std::filesystem::path& contentDir) {
-  const std::filesystem::path path = contentDir / kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) {
-    LoadResult empty;
-    empty.library = std::make_unique<SoundLibrary>();
-    return empty;
+  std::string text;
+  switch (json_reading::ReadText(contentDir / kFileName, text)) {
+    case json_reading::FileRead::Read:
+      return Parse(text, kFileName);
+    case json_reading::FileRead::Missing:
+      break;
+    case json_reading::FileRead::Unreadable: {
+      LoadResult failed;
+      failed.library = std::make_unique<SoundLibrary>();
+      failed.errors.push_back({kFileName, "", "cannot be read"});
+      return failed;
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    LoadResult failed;
-    failed.library = std::make_unique<SoundLibrary>();
-    failed.errors.push_back({kFileName, "", "cannot be read"});
-    return failed;
-  }
-  return Parse(text.str(), kFileName);
+  LoadResult empty;
+  empty.library = std::make_unique<SoundLibrary>();
+  return empty;
 }
 
 SoundLibrary& SoundLibrary::Instance() {

@@ -46,11 +46,7 @@ Image* Art(RectTransform* rt, const char* name, Color fallback, Color tint = Col
 }
 
 Button* AddButton(RectTransform* rt, const char* art, Color fallback) {
-  Image* face = Art(rt, art, fallback);
-  face->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<Button>();
-  button->targetGraphic = Ref<Graphic>(face);
-  return button;
+  return AddArtButton(rt, std::string("endscreen/") + art, fallback);
 }
 
 // A header: the ribbon with the outcome's word and, below it, the battle's name.

@@ -39,10 +39,7 @@ Image* AddOptionsArt(RectTransform* rt, const char* art, Color fallback, Color t
 Button* AddLabelButton(const char* name, Transform* parent, Vector2 offset, Vector2 size, const char* label,
                        Color color) {
   RectTransform* rt = AddChildRect(name, parent, offset, size);
-  Image* face = AddOptionsArt(rt, "button", color, color);
-  face->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<Button>();
-  button->targetGraphic = Ref<Graphic>(face);
+  Button* button = AddArtButton(rt, "options/button", color, color);
   AddText(AddStretchedRect("Label", rt), label, 58, kButtonTextColor, true);
   return button;
 }
@@ -56,10 +53,7 @@ Button* AddToggleRow(const char* name, Transform* panel, float y, const char* ic
   Text* text = AddText(AddChildRect("Label", row, {-5, 0}, {450, 100}), label, 54, kLabelColor, true);
   text->alignment = TextAnchor::MiddleLeft;
   RectTransform* toggle = AddChildRect("Toggle", row, {290, 0}, {118, 118});
-  option.buttonImage = AddOptionsArt(toggle, "toggle", Color::white());
-  option.buttonImage->raycastTarget = true;
-  auto* button = toggle->gameObject()->AddComponent<Button>();
-  button->targetGraphic = Ref<Graphic>(option.buttonImage);
+  Button* button = AddArtButton(toggle, "options/toggle", Color::white(), Color::white(), &option.buttonImage);
   // The toggle plays its own sound.
   toggle->gameObject()->AddComponent<ButtonClickIgnore>();
   RectTransform* tick = AddChildRect("Tick", toggle, {0, 0}, {74, 74});
@@ -155,10 +149,8 @@ OptionsPanel* BuildOptionsPanel(bool inBattle) {
 
 Button* AddOptionsButton(Transform* parent, Vector2 centre, float size) {
   RectTransform* rt = AddRect("OptionsButton", parent, centre, {size, size});
-  Image* icon = AddOptionsArt(rt, "pause", {0.16f, 0.13f, 0.20f, 0.9f});
-  icon->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<Button>();
-  button->targetGraphic = Ref<Graphic>(icon);
+  Image* icon = nullptr;
+  Button* button = AddArtButton(rt, "options/pause", {0.16f, 0.13f, 0.20f, 0.9f}, Color::white(), &icon);
   rt->gameObject()->AddComponent<OptionsButtonIcon>()->icon = icon;
   button->onClick.AddListener([] {
     if (OptionsPanel* panel = OptionsPanel::Instance()) panel->Pause();

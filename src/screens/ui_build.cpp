@@ -4,6 +4,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -66,6 +67,15 @@ Image* AddImage(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color) 
 Image* AddArtImage(RectTransform* rt, const std::string& spriteName, Color fallback, Color artTint) {
   if (std::shared_ptr<Sprite> sprite = SpriteRef{spriteName}.LoadForDrawing()) return AddImage(rt, sprite, artTint);
   return AddImage(rt, Sprite::White(), fallback);
+}
+
+Button* AddArtButton(RectTransform* rt, const std::string& spriteName, Color fallback, Color artTint, Image** face) {
+  Image* image = AddArtImage(rt, spriteName, fallback, artTint);
+  image->raycastTarget = true;
+  auto* button = rt->gameObject()->AddComponent<Button>();
+  button->targetGraphic = Ref<Graphic>(image);
+  if (face) *face = image;
+  return button;
 }
 
 }  // namespace wardkeep

@@ -14,6 +14,7 @@ class RectTransform;
 class Text;
 class Image;
 class Sprite;
+class Button;
 }  // namespace platform
 
 namespace wardkeep {
@@ -44,5 +45,10 @@ platform::Image* AddImage(platform::RectTransform* rt, std::shared_ptr<platform:
 // plain white square tinted `fallback`, so the screen stays readable either way.
 platform::Image* AddArtImage(platform::RectTransform* rt, const std::string& spriteName, platform::Color fallback,
                              platform::Color artTint = platform::Color::white());
+
+// A button on `rt` whose face, and what it is pressed on, is the picture AddArtImage makes; the
+// face goes to `face` when asked for. The caller adds the label, placed as its art wants it.
+platform::Button* AddArtButton(platform::RectTransform* rt, const std::string& spriteName, platform::Color fallback,
+                               platform::Color artTint = platform::Color::white(), platform::Image** face = nullptr);
 
 }  // namespace wardkeep

@@ -437,17 +437,25 @@ CardPlaces ReadCardPlaces(const char* file) {
   return out;
 }
 
-// The share of a placed box's middle (its inner half) whose pixels pass `test`.
+// The share of the pixels that pass `test` in the middle of a placed box, `part` of its width and
+// height across (1: the whole box).
 template <class F>
-double ShareIn(const Picture& shot, const Placed& p, F test) {
+double ShareInPart(const Picture& shot, const Placed& p, float part, F test) {
+  const float halfW = p.w * part / 2, halfH = p.h * part / 2;
   long n = 0, total = 0;
-  for (int y = static_cast<int>(p.y - p.h / 4); y <= static_cast<int>(p.y + p.h / 4); ++y)
-    for (int x = static_cast<int>(p.x - p.w / 4); x <= static_cast<int>(p.x + p.w / 4); ++x) {
+  for (int y = static_cast<int>(p.y - halfH); y <= static_cast<int>(p.y + halfH); ++y)
+    for (int x = static_cast<int>(p.x - halfW); x <= static_cast<int>(p.x + halfW); ++x) {
       if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
       ++total;
       n += test(shot.At(x, y));
     }
   return total ? static_cast<double>(n) / total : 0;
+}
+
+// The share of a placed box's middle (its inner half) whose pixels pass `test`.
+template <class F>
+double ShareIn(const Picture& shot, const Placed& p, F test) {
+  return ShareInPart(shot, p, 0.5f, test);
 }
 
 int CheckCards(const char* pictureFile, const char* placesFile) {
@@ -549,14 +557,7 @@ double DrawnShare(const Picture& shot, const Placed& p) {
 // The share of a box (its whole rect) whose pixels pass `test`.
 template <class F>
 double ShareInBox(const Picture& shot, const Placed& p, F test) {
-  long n = 0, total = 0;
-  for (int y = static_cast<int>(p.y - p.h / 2); y <= static_cast<int>(p.y + p.h / 2); ++y)
-    for (int x = static_cast<int>(p.x - p.w / 2); x <= static_cast<int>(p.x + p.w / 2); ++x) {
-      if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-      ++total;
-      n += test(shot.At(x, y));
-    }
-  return total ? static_cast<double>(n) / total : 0;
+  return ShareInPart(shot, p, 1, test);
 }
 
 int CheckEndScreen(const char* pictureFile) {
