@@ -1,4 +1,4 @@
-#include "screens/effects/aspect_ratio_fixer.h"
+#include "screens/effects/ratio_fixer.h"
 
 #include <gtest/gtest.h>
 
