@@ -143,20 +143,21 @@ void MenuStandIn::Start() {
   RefreshLabels();
 }
 
-void MenuStandIn::Update() {
-  PlayerData* wallet = PlayerData::Instance();
-  if (!wallet) return;
-  const Hunt* hunt = FirstUnlockedHunt();
-  const int fee = hunt ? hunt->CanPayAdmissionFee() : -1;
-  if (wallet->Lives() != shownLives_ || fee != shownFee_) RefreshLabels();
+void MenuStandIn::OnEnable() {
+  // Lives and the hunt's fee change only through the wallet: follow it rather than poll.
+  walletSubscription_ = PlayerData::OnCurrencyUpdated.Subscribe([this](CurrencyType, int) { RefreshLabels(); });
+}
+
+void MenuStandIn::OnDisable() {
+  PlayerData::OnCurrencyUpdated.Unsubscribe(walletSubscription_);
+  walletSubscription_ = 0;
 }
 
 void MenuStandIn::RefreshLabels() {
   PlayerData* wallet = PlayerData::Instance();
-  shownLives_ = wallet ? wallet->Lives() : 0;
-  if (playLabel) playLabel->SetText(shownLives_ > 0 ? "Play" : "No lives left");
+  const int lives = wallet ? wallet->Lives() : 0;
+  if (playLabel) playLabel->SetText(lives > 0 ? "Play" : "No lives left");
   const Hunt* hunt = FirstUnlockedHunt();
-  shownFee_ = hunt ? hunt->CanPayAdmissionFee() : -1;
   if (huntButton) huntButton->gameObject()->SetActive(hunt != nullptr);
   if (!hunt || !huntLabel) return;
   // The fee as the hunt's start pays it: its own currency when there is enough, else gems.

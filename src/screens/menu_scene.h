@@ -5,6 +5,7 @@
 // plays the menu music.
 #include <string>
 
+#include "platform/core/event.h"
 #include "platform/core/prefab.h"
 #include "toolkit/cached_references.h"
 
@@ -53,13 +54,13 @@ class MenuStandIn : public com::Velmo::Tools::CachedReferences {
   bool PlayHunt();
 
   void Start() override;
-  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void RefreshLabels();
   void StartScene();
-  int shownLives_ = -1;
-  int shownFee_ = -2;  // whether the hunt fee was payable in its own currency (-1 no hunt)
+  platform::EventToken walletSubscription_ = 0;
 };
 
 }  // namespace wardkeep
