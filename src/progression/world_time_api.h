@@ -2,30 +2,72 @@
 // WorldTimeAPI: the game's calendar clock. Everything that depends on the date (the lives timer,
 // the daily calendar, the daily shop) reads Now() from here, never the device clock directly.
 //
-// This is the minimal clock the wallet needs until the network-synced clock arrives with the
-// start-up work: Now() answers from a settable source that defaults to the device clock. Tests
-// set the source to move time; the synced clock keeps the same Now() contract.
+// The clock takes the "date" header of a web answer and advances it with the real time elapsed
+// since, so that moving the device clock does not move the game's calendar. The addresses are
+// tried in order (the content setting `timeServers`); the first that answers with a readable
+// "date" header wins. While the network answers the clock re-syncs every kResyncSeconds; after
+// a failed attempt it keeps counting from its last reading.
+//
+// Offline mode (--offline, or the content setting `useDeviceClock`) trusts the device clock: an
+// attempt ends at once with the time loaded, and the log says the clock is untrusted.
+//
+// One live instance, made by the loading scene; it survives scene loads and a later duplicate
+// destroys itself. Without an instance Now() answers from the device clock. Times are UTC
+// throughout (the header is GMT, and the device reading before the first sync is UTC too).
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class WorldTimeAPI {
+#include "toolkit/cached_references.h"
+
+class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
  public:
   using Clock = std::chrono::system_clock;
   using TimePoint = Clock::time_point;
   using Source = std::function<TimePoint()>;
 
-  // Never null: the clock lives for the whole run.
+  static constexpr double kResyncSeconds = 60;
+
+  // The addresses tried in order; filled from the content settings at Awake when left empty.
+  std::vector<std::string> COMMON_URL;
+  bool IsTimeLoaded = false;   // the last attempt succeeded (false while one runs)
+  bool IsTryFinished = false;  // the last attempt has ended (false while one runs)
+  // True when the time came from a web answer; false for the device clock (offline mode).
+  bool trusted = false;
+  TimePoint _currentDateTime = Clock::now();
+  double momentOfLastSync = 0;  // Time::realtimeSinceStartup at the last sync
+
+  // Offline mode for the whole run (--offline); the content setting `useDeviceClock` also sets it.
+  static inline bool offline = false;
+
+  // The live instance; null when there is none.
   static WorldTimeAPI* Instance();
 
-  // The trusted current time.
+  // The trusted current time: a test source if set, else the instance's clock, else the device.
   static TimePoint Now();
   TimePoint GetCurrentDateTime() const;
+  double SecondsSinceLastSync() const;
 
-  // Replaces where Now() comes from; an empty source restores the device clock.
+  // Starts an attempt: clears both flags, logs "Trying to get time" and runs the fetch routine.
+  void TryGetTime();
+
+  // "20 Dec 2026 03:38:31" out of a "date" header such as "Sun, 20 Dec 2026 03:38:31 GMT"; logs
+  // "Parsed datetime: …". Nullopt (nothing logged as parsed) when the text holds no valid date.
+  static std::optional<TimePoint> ParseDateTime(std::string_view datetime);
+
+  // The stored form of a moment: 100-nanosecond ticks since 0001-01-01 00:00:00.
+  static int64_t ToTicks(TimePoint t);
+  static TimePoint FromTicks(int64_t ticks);
+
+  // Replaces where Now() comes from (tests and tools); an empty source restores the clock.
   static void SetSource(Source source);
-  // Convenience for tests and tools: Now() answers `fixed` until changed.
   static void SetFixedNow(TimePoint fixed);
 
- private:
-  Source source;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
 };
