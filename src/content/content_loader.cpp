@@ -167,6 +167,30 @@ bool ParseColor(std::string_view text, platform::Color& out) {
   return true;
 }
 
+// A time server: an http(s) address, or a bare host[:port][/path] (fetched over http), with no
+// blank or control character anywhere.
+bool IsTimeServerAddress(std::string_view text) {
+  if (platform::Application::IsWebAddress(text)) return true;
+  size_t i = 0;
+  while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '.' || text[i] == '-'))
+    ++i;
+  if (i == 0 || text[0] == '.' || text[0] == '-') return false;
+  if (i < text.size() && text[i] == ':') {
+    const size_t digits = ++i;
+    long port = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i - digits < 5)
+      port = port * 10 + (text[i++] - '0');
+    if (i == digits || port < 1 || port > 65535) return false;
+  }
+  if (i == text.size()) return true;
+  if (text[i] != '/') return false;
+  for (; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    if (u <= 0x20 || u == 0x7f) return false;
+  }
+  return true;
+}
+
 std::string NormalizedId(const std::string& text) {
   if (auto bytes = UniqueID::TryParse(text)) return UniqueID::Format(*bytes);
   return text;
@@ -1209,6 +1233,15 @@ class Loader {
       else
         f.Error(o.Path("privacyPolicyUrl"), "expected an http:// or https:// address, found \"" + privacyUrl + "\"");
     }
+    o.Array("timeServers", false, "web addresses", [&](const json& e, const std::string& path, size_t) {
+      if (!e.is_string()) return f.Error(path, "expected a web address text" + Found(e));
+      const std::string address = e.get<std::string>();
+      if (!IsTimeServerAddress(address))
+        return f.Error(path,
+                       "expected an http(s) address or a host[:port][/path] without blanks, found \"" + address + "\"");
+      s.timeServers.push_back(address);
+    });
+    o.Bool("useDeviceClock", s.useDeviceClock);
   }
 
   // The battle scene's layout. A bad value keeps its default; a missing list stays empty (and is

@@ -1,6 +1,7 @@
 #pragma once
 // GameSettings: the game-wide tuning numbers (content/settings.json).
 #include <string>
+#include <vector>
 
 #include "content/asset_ref.h"
 
@@ -19,4 +20,9 @@ struct GameSettings {
   SpriteRef gemsIcon;
   // The options panel's privacy-policy page; the loader accepts only an http(s) address.
   std::string privacyPolicyUrl = "https://wardkeep.example/privacy";
+  // The web addresses the trusted clock reads the "date" header of, tried in order: http(s)
+  // addresses or bare hosts ("1.1.1.1", "host:8080/path"), which are fetched over http.
+  std::vector<std::string> timeServers;
+  // Trust the device clock instead of asking the network (as the --offline switch does).
+  bool useDeviceClock = false;
 };

@@ -24,6 +24,10 @@
 
 #include "toolkit/cached_references.h"
 
+namespace platform {
+struct HttpResponse;
+}
+
 class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
  public:
   using Clock = std::chrono::system_clock;
@@ -61,7 +65,12 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
 
   // The stored form of a moment: 100-nanosecond ticks since 0001-01-01 00:00:00.
   static int64_t ToTicks(TimePoint t);
+  // A tick count beyond what a TimePoint holds (about 1678..2262) is clamped to its range.
   static TimePoint FromTicks(int64_t ticks);
+  // Nullopt for a tick count a TimePoint cannot hold (a corrupt stored value).
+  static std::optional<TimePoint> TryFromTicks(int64_t ticks);
+  // "2026-12-20 03:38:31" (UTC, whole seconds): the form used in logs.
+  static std::string FormatDateTime(TimePoint t);
 
   // Replaces where Now() comes from (tests and tools); an empty source restores the clock.
   static void SetSource(Source source);
@@ -69,5 +78,19 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
 
   void Awake() override;
   void OnEnable() override;
+  // An attempt cut short by deactivation ends as failed, so nobody waits on it forever.
+  void OnDisable() override;
   void OnDestroy() override;
+
+ private:
+  platform::Routine _GetRealDateTime();
+  // The time an answer gives, or nullopt (logged, with `lastError` set) when it gives none.
+  static std::optional<TimePoint> ReadAnswer(const std::string& url, const platform::HttpResponse& r,
+                                             std::string& lastError);
+  void FinishAttempt(bool loaded);
+
+  platform::RoutineHandle _fetchRoutine;
+  platform::RoutineHandle _resyncRoutine;
+  bool _enabledOnce = false;
+  bool _attemptRunning = false;
 };
