@@ -1,19 +1,22 @@
 #include "app/autoplay.h"
 
 #include <cfloat>
+#include <cstdio>
 #include <vector>
 
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
 #include "battle/player_castle.h"
+#include "content/currency_type.h"
 #include "content/skill_card_data.h"
+#include "platform/app/application.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
 #include "screens/end_game_canvas.h"
-#include "screens/menu_scene.h"
+#include "screens/menu/battle_tab.h"
 #include "screens/ui_manager.h"
 #include "skills/active_power.h"
 #include "skills/card_selection_ui.h"
@@ -99,10 +102,29 @@ void AutoplayBot::LeaveEndScreen() {
 }
 
 void AutoplayMenu::Update() {
-  auto* menu = platform::SceneManager::FindObjectOfType<wardkeep::MenuStandIn>();
-  const bool ready = menu && !menu->starting && menu->playButton && menu->playButton->interactable() &&
-                     PlayerData::Instance() && PlayerData::Instance()->Lives() > 0;
-  if (wait_.HeldFor(ready, AutoplayBot::kMenuSeconds)) menu->playButton->Press();
+  if (pressed_) return;
+  auto* tab = platform::SceneManager::FindObjectOfType<BattleTab>();
+  PlayerData* wallet = PlayerData::Instance();
+  if (!tab || !wallet || !tab->battleButton) return;
+  if (wallet->Lives() <= 0) {
+    // Lives come back every half hour of calendar time, far longer than a bot run waits.
+    if (!wait_.HeldFor(true, AutoplayBot::kMenuSeconds)) return;
+    if (wallet->GetCurrencyAmount(CurrencyType::Gems) >= BattleTab::kRefillPrice) {
+      std::printf("Autoplay: out of lives; refilled them for %d gems.\n", BattleTab::kRefillPrice);
+      tab->RefillLives();
+    } else {
+      std::printf("Autoplay: out of lives and short of the %d gems a refill costs; the run stops.\n",
+                  BattleTab::kRefillPrice);
+      platform::Application::Quit(1);
+      pressed_ = true;
+    }
+    std::fflush(stdout);
+    return;
+  }
+  const bool ready = tab->battleButton->interactable() && tab->battleButton->gameObject()->activeInHierarchy();
+  if (!wait_.HeldFor(ready, AutoplayBot::kMenuSeconds)) return;
+  pressed_ = true;
+  tab->battleButton->Press();
 }
 
 void AutoplayBot::PlayRevive() {

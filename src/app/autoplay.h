@@ -13,8 +13,9 @@
 //  - declines the revive (two presses of cancel), so a fall ends the battle;
 //  - once the battle is decided, presses the end screen's button when it has shown everything
 //    (kEndScreenSeconds later), which leads to the menu.
-// AutoplayMenu presses the menu's battle button kMenuSeconds after it can start a battle (a
-// life is left), so a run with --autoplay goes from battle to battle.
+// AutoplayMenu presses the menu's battle button kMenuSeconds after it can start a battle, so a
+// run with --autoplay goes from battle to battle. Out of lives it buys the refill when the gems
+// allow, else it says so and ends the run (lives come back on the calendar, too slowly to wait).
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -70,4 +71,5 @@ class AutoplayMenu : public platform::Behaviour {
 
  private:
   RealTimeWait wait_;
+  bool pressed_ = false;  // once per menu visit: the scene load ends the visit
 };

@@ -241,6 +241,22 @@ void SelectBattle(const BattleChoice& choice) {
   }
 }
 
+std::string DescribeBattleOutcome(const GameManager* gm, BattleReport::Outcome outcome) {
+  std::string name = gm ? gm->battleName : std::string("Battle");
+  int wave = 0, waves = 0;
+  if (gm && gm->waveManager) {
+    waves = gm->waveManager->AmountOfWaves();
+    wave = std::clamp(gm->waveManager->currentWave + 1, std::min(1, waves), waves);
+  }
+  const double seconds = gm ? Time::timeAsDouble - gm->startTime : 0;
+  const char* word = outcome == BattleReport::Outcome::Victory  ? "Victory"
+                     : outcome == BattleReport::Outcome::Defeat ? "Defeat"
+                                                                : "unfinished";
+  char text[64];
+  std::snprintf(text, sizeof text, " at wave %d/%d after %.1f s", wave, waves, seconds);
+  return name + ": " + word + text;
+}
+
 BattleReport RunBattleHeadless(double step, long long maxFrames, InputScript* script) {
   std::optional<bool> shown;
   const EventToken token = EndGameCanvas::OnShown.Subscribe([&shown](bool victory) {
@@ -274,20 +290,7 @@ BattleReport RunBattleHeadless(double step, long long maxFrames, InputScript* sc
     if (Time::timeAsDouble - gm->startTime >= kBattleTimeLimit || Time::unscaledTimeAsDouble >= realLimit) break;
   }
   EndGameCanvas::OnShown.Unsubscribe(token);
-
-  std::string name = gm ? gm->battleName : std::string("Battle");
-  int wave = 0, waves = 0;
-  if (gm && gm->waveManager) {
-    waves = gm->waveManager->AmountOfWaves();
-    wave = std::clamp(gm->waveManager->currentWave + 1, std::min(1, waves), waves);
-  }
-  const double seconds = gm ? Time::timeAsDouble - gm->startTime : 0;
-  const char* outcome = report.outcome == BattleReport::Outcome::Victory  ? "Victory"
-                        : report.outcome == BattleReport::Outcome::Defeat ? "Defeat"
-                                                                          : "unfinished";
-  char text[64];
-  std::snprintf(text, sizeof text, " at wave %d/%d after %.1f s", wave, waves, seconds);
-  report.line = name + ": " + outcome + text;
+  report.line = DescribeBattleOutcome(gm, report.outcome);
   report.exitCode = report.outcome == BattleReport::Outcome::Unfinished ? 1 : 0;
   return report;
 }

@@ -16,6 +16,7 @@ namespace platform {
 class InputScript;
 }
 class TowerSkillCardData;
+class GameManager;
 
 namespace wardkeep {
 
@@ -54,6 +55,10 @@ struct BattleReport {
   std::string line;  // "Battle 1-1: Defeat at wave 3/5 after 84.3 s"
   int exitCode = 1;  // 0 for a decided battle, 1 for an unfinished one
 };
+
+// "Battle 1-1: Defeat at wave 3/5 after 84.3 s": the battle `gm` runs (or ran), its wave and game
+// time so far.
+std::string DescribeBattleOutcome(const GameManager* gm, BattleReport::Outcome outcome);
 
 // A battle undecided after this much game time is reported unfinished.
 inline constexpr double kBattleTimeLimit = 30 * 60;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/battle_log.h"
 #include "app/battle_runner.h"
+#include "app/clock_command.h"
 #include "app/content_commands.h"
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
@@ -25,7 +27,9 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "progression/world_time_api.h"
 #include "screens/currency_glyphs.h"
+#include "screens/loading_scene.h"
 #include "screens/menu_scene.h"
 
 namespace wardkeep {
@@ -48,7 +52,9 @@ struct Options {
   bool seedGiven = false;
   std::string screenshot;
   std::string inputScript;
-  std::string scene = "game";
+  std::string scene = "loading";
+  bool offline = false;
+  int battles = 0;  // --battles: 0 = not given
   std::optional<BattleChoice> battle;  // --battle / --hunt
   std::vector<StartingTower> towers;   // --towers
   bool autoplay = false;
@@ -58,6 +64,7 @@ void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s
 
 // The scene a --scene value names: a short name ("game", "demo") or a registered scene's own name.
 std::optional<std::string> ResolveScene(const std::string& value) {
+  if (value == "loading") return std::string(kLoadingSceneName);
   if (value == "game") return std::string(kGameSceneName);
   if (value == "demo") return std::string(kDemoSceneName);
   if (value == "menu") return std::string(kMenuSceneName);
@@ -118,6 +125,7 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
     Prefs::OpenFile(DataFolder::File("prefs.sqlite"));
   }
   if (o.seedGiven) Random::InitState(o.seed);
+  if (o.offline) WorldTimeAPI::offline = true;
 }
 
 // The first scene: the run-long managers, the picked battle's selection, then the scene asked for.
@@ -137,6 +145,7 @@ bool StartFirstScene(const Options& o) {
     SetStartingTowers(o.towers);
   }
   SetAutoplay(o.autoplay);
+  if (o.battles > 0) BattleLog::Create(o.battles);
   platform::SceneManager::LoadScene(*ResolveScene(o.scene));
   return true;
 }
@@ -173,12 +182,20 @@ int RunHeadless(const Options& o, platform::InputScript* script, ThrowawayDataFo
   // Headless runs as fast as the machine allows; the step is the frame-rate target's. Without
   // --frames a script runs to its last event and one frame past it.
   int frames = o.frames;
+  if (frames < 0 && o.battles > 0) {
+    // Every battle has its game-time limit; menus and end screens take a little real time besides.
+    frames = static_cast<int>(std::min(double(1 << 30), (o.battles + 1) * 2 * kBattleTimeLimit / step));
+  }
   if (frames < 0) frames = script ? static_cast<int>(std::ceil(script->endTime() / step - 1e-6)) + 1 : 0;
   for (int i = 0; i < frames && !Application::quitRequested(); ++i) {
     if (script) script->PushDue(Time::unscaledTimeAsDouble + step);
     Application::Step(step);
   }
   int code = Application::exitCode();
+  if (BattleLog* log = BattleLog::Instance(); log && o.battles > 0) {
+    std::printf("Played %d of %d battles (%d won).\n", log->battlesPlayed, o.battles, log->victories);
+    if (!log->Done()) code = 1;
+  }
   std::printf("Ran %lld frames (%.2f s of game time) headless.\n", static_cast<long long>(Time::frameCount),
               Time::timeAsDouble);
   Application::Shutdown();
@@ -270,6 +287,7 @@ int RunMain(int argc, char** argv) {
   RegisterDemoScene();
   RegisterGameScene();
   RegisterMenuScene();
+  RegisterLoadingScene();
 
   CLI::App app{"Wardkeep: a castle-defence game with a roguelite card draft", "wardkeep"};
   Options o;
@@ -287,9 +305,10 @@ int RunMain(int argc, char** argv) {
   app.add_option("--input-script", o.inputScript, kInputScriptHelp);
   auto* sceneOpt =
       app.add_option("--scene", o.scene,
-                     "Scene to start: game (default: the player's next battle), menu, demo, or a scene's name")
+                     "Scene to start: loading (default: the start-up screen, then the menu), menu, game (the "
+                     "player's next battle), demo, or a scene's name")
           ->check([](const std::string& s) {
-            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: game, menu, demo");
+            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: loading, menu, game, demo");
           });
   std::string battleText, huntText;
   auto* battleOpt = app.add_option(
@@ -307,7 +326,7 @@ int RunMain(int argc, char** argv) {
   auto* towersOpt = app.add_option(
       "--towers", towersText,
       "Start the battle with these towers built on the castle, in this order, in its first free slots "
-      "(with --battle, --hunt or the game scene; for tests and tuning: the draft counts them as taken). "
+      "(every battle of the run; for tests and tuning: the draft counts them as taken). "
       "Each ID is a tower card's name or id; case, spaces, hyphens and underscores do not count, and a "
       "name may be cut to a start no other tower shares (archer = Archer Tower). Repeating a tower levels "
       "it up once per repetition: archer,archer,archer is one archer at level 2 (two level-ups). An "
@@ -320,11 +339,20 @@ int RunMain(int argc, char** argv) {
                "new passive), launches each power when it is ready and worth it (the soldiers dropped at the "
                "enemy nearest to the castle) and declines the revive. A headless --battle needs it (or an input "
                "script): nobody else picks the cards");
+  app.add_flag("--offline", o.offline,
+               "Use the device clock instead of asking the time servers (for play where none can be reached; "
+               "the lives timer, the daily calendar and the shop then trust the device's date)");
+  auto* battlesOpt =
+      app.add_option("--battles", o.battles,
+                     "With --autoplay: play this many battles from the menu, one line per battle as it ends, "
+                     "then exit back in the menu (exit 1 if they could not all be played)")
+          ->check(CLI::Range(1, 10000));
   battleOpt->excludes(huntOpt);
   battleOpt->excludes(sceneOpt);
   huntOpt->excludes(sceneOpt);
   int commandExitCode = 0;
   AddContentCommands(app, commandExitCode);
+  AddClockCommand(app, commandExitCode);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -351,9 +379,10 @@ int RunMain(int argc, char** argv) {
       PrintError(error);
       return 2;
     }
+    o.scene = "game";  // a picked battle starts at once
   }
   if (towersOpt->count()) {
-    if (ResolveScene(o.scene) != std::string(kGameSceneName)) {
+    if (ResolveScene(o.scene) == std::string(kDemoSceneName)) {
       PrintError("--towers builds towers in a battle; it cannot be combined with --scene " + o.scene);
       return 2;
     }
@@ -367,9 +396,19 @@ int RunMain(int argc, char** argv) {
     o.towers = std::move(*towers);
   }
   if (o.autoplay && ResolveScene(o.scene) != std::string(kGameSceneName) &&
-      ResolveScene(o.scene) != std::string(kMenuSceneName)) {
+      ResolveScene(o.scene) != std::string(kMenuSceneName) && ResolveScene(o.scene) != std::string(kLoadingSceneName)) {
     PrintError("--autoplay plays battles from the menu or a battle; it cannot be combined with --scene " + o.scene);
     return 2;
+  }
+  if (battlesOpt->count()) {
+    if (!o.autoplay) {
+      PrintError("--battles counts the battles the autoplay bot plays; add --autoplay");
+      return 2;
+    }
+    if (o.battle) {
+      PrintError("--battles plays battles from the menu; it cannot be combined with --battle or --hunt");
+      return 2;
+    }
   }
   if (!o.screenshot.empty()) {
     if (o.headless) {

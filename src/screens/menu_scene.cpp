@@ -1,12 +1,9 @@
 #include "screens/menu_scene.h"
 
-#include "battle/prefab_parts.h"
-#include "content/asset_ref.h"
+#include <vector>
+
 #include "content/currency_type.h"
-#include "content/hunt.h"
 #include "content/world_data_scriptable.h"
-#include "platform/audio/audio.h"
-#include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite.h"
@@ -16,34 +13,41 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
-#include "progression/player_data.h"
 #include "screens/canvas_close_effect.h"
 #include "screens/effects/button_clicks.h"
 #include "screens/hud/currency_ui_updater.h"
+#include "screens/menu/battle_page_prefab.h"
+#include "screens/menu/battle_tab.h"
+#include "screens/menu/daily_reward_prefab.h"
+#include "screens/menu/hunts_page_prefab.h"
+#include "screens/menu/menu_shell_prefab.h"
+#include "screens/menu/settings.h"
 #include "screens/options_panel.h"
 #include "screens/ui_build.h"
+#include "toolkit/cached_references.h"
 
 namespace wardkeep {
 namespace {
 
 using namespace platform;
 
-constexpr const char* kGameScene = "GameScene";
 constexpr Color kSkyColor{0.10f, 0.12f, 0.20f, 1};
 constexpr Color kDim{0.04f, 0.05f, 0.10f, 0.45f};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
-constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
 constexpr Color kPillColor{0.11f, 0.10f, 0.17f, 0.85f};
-constexpr Color kPlayColor{0.28f, 0.72f, 0.36f, 1};
+constexpr Color kTopBarColor{0.13f, 0.11f, 0.20f, 0.92f};
 constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
-constexpr Color kHuntColor{0.97f, 0.66f, 0.17f, 1};
-constexpr Color kLabelDark{0.14f, 0.10f, 0.17f, 1};
+constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
 
-// A wallet label: a dark pill with the currency's glyph and its amount.
+// A wallet pill: a dark rounded bar with the currency's glyph and its amount; its button (for the
+// caller to bind) covers the pill.
 template <class Updater>
-Updater* AddWalletLabel(Transform* parent, const char* name, Vector2 centre, CurrencyType currency) {
-  RectTransform* pill = AddRect(name, parent, centre, {230, 80});
-  AddArtImage(pill, "hud/bar_frame", kPillColor);
+Updater* AddWalletLabel(Transform* parent, const char* name, Vector2 centre, CurrencyType currency,
+                        Button** button = nullptr) {
+  RectTransform* pill = AddRect(name, parent, centre, {230, 84});
+  if (button)
+    *button = AddArtButton(pill, "hud/bar_frame", kPillColor);
+  else
+    AddArtImage(pill, "hud/bar_frame", kPillColor);
   RectTransform* label = AddStretchedRect("Amount", pill);
   Text* text = AddText(label, "", 44, Color::white(), true);
   label->gameObject()->SetActive(false);
@@ -51,11 +55,12 @@ Updater* AddWalletLabel(Transform* parent, const char* name, Vector2 centre, Cur
   updater->target = currency;
   updater->targetText = text;
   updater->prefix = com::Velmo::Tools::CachedReferences::CurrencyGlyph(currency) + " ";
+  label->gameObject()->SetActive(true);
   return updater;
 }
 
-// The world's first picture behind everything, kept at its own shape (cut at the sides on a
-// narrow screen), where pictures are drawn.
+// The selected world's first picture behind everything, kept at its own shape (cut at the sides
+// on a narrow screen), where pictures are drawn.
 void AddBackground(Transform* root) {
   LevelManager* levels = LevelManager::Instance();
   const WorldDataScriptable* world = levels ? levels->GetSelectedWorld() : nullptr;
@@ -65,108 +70,19 @@ void AddBackground(Transform* root) {
   AddImage(AddStretchedRect("Dim", root), Sprite::White(), kDim);
 }
 
+// A page of the bottom bar: the area between the top bar and the bottom bar.
+RectTransform* AddPage(Transform* root, const char* name) {
+  const float top = menu_layout::topBarBottom, bottom = menu_layout::bottomBarTop;
+  return AddRect(name, root, {540, (top + bottom) / 2}, {1080, bottom - top});
+}
+
+// A page whose screen comes later: its title only, so that a press on its button shows where the
+// player is.
+void AddPlaceholderTitle(RectTransform* page, const char* title) {
+  AddText(AddChildRect("Title", page, {0, 600}, {900, 120}), title, 84, kCream, true);
+}
+
 }  // namespace
-
-std::string MenuStandIn::NextBattleName() {
-  LevelManager* levels = LevelManager::Instance();
-  if (!levels || levels->worlds.empty()) return {};
-  // The frontier world, as Play selects it; its first open level is the battle GameScene builds.
-  levels->SelectLastWorld();
-  const WorldDataScriptable* world = levels->GetSelectedWorld();
-  const int level = world ? world->GetActualLevelIndex() : 0;
-  return "Battle " + std::to_string(levels->SelectedWorld() + 1) + "-" + std::to_string(level + 1);
-}
-
-bool MenuStandIn::Play() {
-  if (starting) return false;
-  PlayerData* wallet = PlayerData::Instance();
-  if (!wallet || wallet->Lives() <= 0) {
-    // The shop that sells lives belongs to the full menu; the label already says why.
-    RefreshLabels();
-    Debug::Log("Menu: no life left to start a battle");
-    return false;
-  }
-  LevelManager* levels = LevelManager::Instance();
-  if (!levels) return false;
-  if (!SceneManager::HasScene(kGameScene)) {
-    Debug::LogError("Menu: no \"GameScene\" to start");
-    return false;
-  }
-  levels->SetGameMode(LevelManager::GameMode::Normal);
-  levels->SelectLastWorld();
-  StartScene();
-  return true;
-}
-
-const Hunt* MenuStandIn::FirstUnlockedHunt() {
-  LevelManager* levels = LevelManager::Instance();
-  if (!levels) return nullptr;
-  const std::vector<const Hunt*> hunts = levels->GetUnlockedHunts();
-  return hunts.empty() ? nullptr : hunts.front();
-}
-
-bool MenuStandIn::PlayHunt() {
-  if (starting) return false;
-  const Hunt* hunt = FirstUnlockedHunt();
-  PlayerData* wallet = PlayerData::Instance();
-  LevelManager* levels = LevelManager::Instance();
-  if (!hunt || !wallet || !levels) return false;
-  if (!hunt->CanStart()) {
-    wallet->SpendGems(hunt->AlternativeAdmissionFee());  // short of gems: the gem shop opens
-    return false;
-  }
-  if (!SceneManager::HasScene(kGameScene)) {
-    Debug::LogError("Menu: no \"GameScene\" to start");
-    return false;
-  }
-  if (hunt->CanPayAdmissionFee())
-    wallet->RemoveCurrency(hunt->admissionCurrency, hunt->ActualBossAdmissionFee());
-  else
-    wallet->RemoveCurrency(CurrencyType::Gems, hunt->AlternativeAdmissionFee());
-  levels->SetGameMode(LevelManager::GameMode::Hunt);
-  levels->SetSelectedHunt(*hunt);
-  StartScene();
-  return true;
-}
-
-void MenuStandIn::StartScene() {
-  starting = true;
-  if (playButton) playButton->SetInteractable(false);
-  if (huntButton) huntButton->SetInteractable(false);
-  if (closeEffect) Instantiate(closeEffect);
-  DelayedAction(
-      kStartDelay, [] { SceneManager::LoadScene(kGameScene); }, true);
-}
-
-void MenuStandIn::Start() {
-  if (battleText) battleText->SetText(NextBattleName());
-  RefreshLabels();
-}
-
-void MenuStandIn::OnEnable() {
-  // Lives and the hunt's fee change only through the wallet: follow it rather than poll.
-  walletSubscription_ = PlayerData::OnCurrencyUpdated.Subscribe([this](CurrencyType, int) { RefreshLabels(); });
-}
-
-void MenuStandIn::OnDisable() {
-  PlayerData::OnCurrencyUpdated.Unsubscribe(walletSubscription_);
-  walletSubscription_ = 0;
-}
-
-void MenuStandIn::RefreshLabels() {
-  PlayerData* wallet = PlayerData::Instance();
-  const int lives = wallet ? wallet->Lives() : 0;
-  if (playLabel) playLabel->SetText(lives > 0 ? "Play" : "No lives left");
-  const Hunt* hunt = FirstUnlockedHunt();
-  if (huntButton) huntButton->gameObject()->SetActive(hunt != nullptr);
-  if (!hunt || !huntLabel) return;
-  // The fee as the hunt's start pays it: its own currency when there is enough, else gems.
-  const std::string fee =
-      hunt->CanPayAdmissionFee()
-          ? CurrencyGlyph(hunt->admissionCurrency) + "x" + std::to_string(hunt->ActualBossAdmissionFee())
-          : CurrencyGlyph(CurrencyType::Gems) + std::to_string(hunt->AlternativeAdmissionFee());
-  huntLabel->SetText("Hunt: " + hunt->bossName + "  " + fee);
-}
 
 void BuildMenuScene() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -178,40 +94,54 @@ void BuildMenuScene() {
   Transform* root = canvas->transform();
   AddBackground(root);
 
-  // The wallet along the top, the options gear at the right.
-  std::vector<GameObject*> labels;
-  labels.push_back(AddWalletLabel<CurrencyUIUpdater>(root, "Gold", {150, 90}, CurrencyType::Gold)->gameObject());
-  labels.push_back(AddWalletLabel<CurrencyUIUpdater>(root, "Gems", {400, 90}, CurrencyType::Gems)->gameObject());
-  LivesUpdater* lives = AddWalletLabel<LivesUpdater>(root, "Lives", {650, 90}, CurrencyType::Lives);
-  lives->timerText = AddText(AddRect("LivesTimer", root, {650, 160}, {230, 50}), "", 36, kTimerColor, true);
-  labels.push_back(lives->gameObject());
-  for (GameObject* label : labels) label->SetActive(true);
-  AddOptionsButton(root, {1000, 80});
+  // The pages first, so that the top bar and the bottom bar draw over their edges.
+  RectTransform* shop = AddPage(root, "ShopPage");
+  RectTransform* towers = AddPage(root, "TowersPage");
+  RectTransform* battle = AddPage(root, "BattlePage");
+  RectTransform* hunts = AddPage(root, "HuntsPage");
+  RectTransform* talents = AddPage(root, "TalentsPage");
+  AddPlaceholderTitle(shop, "Shop");
+  AddPlaceholderTitle(towers, "Towers");
+  AddPlaceholderTitle(talents, "Talents");
 
-  // The title on its ribbon, the castle, the next battle and the big button.
-  RectTransform* ribbon = AddRect("TitleRibbon", root, {540, 400}, {1000, 266});
-  AddArtImage(ribbon, "cardscreen/title_ribbon", {0.78f, 0.22f, 0.18f, 1});
-  AddText(AddChildRect("Title", ribbon, {0, 14}, {760, 160}), "Wardkeep", 120, kTitleColor, true);
-  AddArtImage(AddRect("Castle", root, {540, 860}, {760, 387}), "castle/size_1", {0.55f, 0.58f, 0.65f, 1});
-  AddText(AddRect("NextCaption", root, {540, 1130}, {800, 60}), "Next battle", 46, kCream);
+  // The top bar: the wallet, the lives with their timer, the calendar, settings and options.
+  using namespace menu_top_bar;
+  RectTransform* topBar = AddRect("TopBar", root, {540, menu_layout::topBarBottom / 2}, {1080, menu_layout::topBarBottom});
+  AddArtImage(topBar, "hud/panel", kTopBarColor);
+  AddWalletLabel<CurrencyUIUpdater>(root, "Gold", {goldX, rowY}, CurrencyType::Gold);
+  AddWalletLabel<CurrencyUIUpdater>(root, "Gems", {gemsX, rowY}, CurrencyType::Gems);
+  Button* livesButton = nullptr;
+  LivesUpdater* lives = AddWalletLabel<LivesUpdater>(root, "Lives", {livesX, rowY}, CurrencyType::Lives, &livesButton);
+  lives->timerText = AddText(AddRect("LivesTimer", root, {livesX, rowY + 78}, {230, 50}), "", 36, kTimerColor, true);
+  RectTransform* dailyRect = AddRect("DailyRewardButton", root, {dailyX, rowY + 10}, {130, 130});
+  AddOptionsButton(root, {gearX, rowY + 10});
+  RectTransform* infoRect = AddRect("InfoButton", root, {infoX, infoY}, {76, 76});
+  Button* info = AddArtButton(infoRect, "menu/info", kPillColor);
+  AddText(AddStretchedRect("Label", infoRect), "i", 48, Color::white(), true);
 
-  GameObject* menuObject = GameObject::Create("MenuStandIn");
-  menuObject->SetActive(false);
-  auto* menu = menuObject->AddComponent<MenuStandIn>();
-  menu->battleText = AddText(AddRect("NextBattle", root, {540, 1205}, {800, 100}), "", 80, Color::white(), true);
-  RectTransform* play = AddRect("PlayButton", root, {540, 1440}, {620, 200});
-  menu->playButton = AddArtButton(play, "endscreen/button_continue", kPlayColor);
-  menu->playLabel = AddText(AddChildRect("Label", play, {0, 8}, {580, 150}), "Play", 96, Color::white(), true);
-  menu->playButton->onClick.AddListener([menu] { menu->Play(); });
-  RectTransform* hunt = AddRect("HuntButton", root, {540, 1660}, {720, 130});
-  menu->huntButton = AddArtButton(hunt, "endscreen/button_video", kHuntColor);
-  menu->huntLabel = AddText(AddChildRect("Label", hunt, {0, 5}, {680, 100}), "", 50, kLabelDark, true);
-  menu->huntButton->onClick.AddListener([menu] { menu->PlayHunt(); });
-  menu->closeEffect = CloseEffectPrefab(false);
-  menuObject->SetActive(true);
+  const std::vector<BottomBarButtonSpec> buttons = {
+      {"Shop", "menu/shop", "feature_shop", false},
+      {"Towers", "menu/towers", "feature_towers", false},
+      {"Battle", "menu/battle", "", true},
+      {"Hunts", "menu/hunts", "feature_hunts", true},
+      {"Talents", "menu/talents", "feature_talents", false},
+  };
+  BuildBottomBar(root, buttons,
+                 {shop->gameObject(), towers->gameObject(), battle->gameObject(), hunts->gameObject(),
+                  talents->gameObject()});
+
+  // Pop-ups draw above the bars.
+  RectTransform* overlays = AddStretchedRect("Overlays", root);
+  BattleTab* battleTab = BuildBattlePage(battle, overlays);
+  BuildHuntsPage(hunts, overlays);
+  AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
+  if (battleTab && livesButton) livesButton->onClick.AddListener([battleTab] { battleTab->OpenPurchaseLivesPanel(); });
 
   BuildOptionsPanel(false);
-  if (const AudioClip* music = battle::PlayableClip(ClipRef{"music_menu"})) Audio::Player().PlayMusic(*music, true);
+  BuildSettingsCanvas();
+  info->onClick.AddListener([] {
+    if (Settings::instance) Settings::instance->Show();
+  });
   Instantiate(CloseEffectPrefab(true));
   // Last: the click sound goes on every button built above.
   GameObject::Create("ButtonClicks")->AddComponent<ButtonClicks>();

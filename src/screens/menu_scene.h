@@ -1,19 +1,11 @@
 #pragma once
-// "MenuScene": where the player lands between battles. Until the full menu exists this is a small
-// stand-in: the wallet and lives, the next battle's name and a button that starts it, a button for
-// the first unlocked boss hunt, and the options panel. It opens with the circle transition and
-// plays the menu music.
-#include <string>
-
-#include "platform/core/event.h"
-#include "platform/core/prefab.h"
-#include "toolkit/cached_references.h"
-
+// "MenuScene": where the player lands between battles. A top bar with the wallet, lives, the daily
+// calendar and the options; five pages under a bottom bar (shop, towers, battle, hunts, talents;
+// the battle page first); pop-ups above them; the options panel and the settings canvas. It opens
+// with the circle transition; the battle page plays the menu music.
 namespace platform {
-class Text;
-class Button;
-}  // namespace platform
-struct Hunt;
+class RectTransform;
+}
 
 namespace wardkeep {
 
@@ -21,46 +13,18 @@ inline constexpr const char* kMenuSceneName = "MenuScene";
 
 // Registers "MenuScene" (idempotent).
 void RegisterMenuScene();
-// Builds the stand-in menu into the active scene (the scene builder of "MenuScene").
+// Builds the menu into the active scene (the scene builder of "MenuScene").
 void BuildMenuScene();
 
-// The stand-in's battle button and labels. Play follows the battle button's rule: with no life
-// left it says so and starts nothing (a life is taken only when a world battle is lost or
-// abandoned, never at its start); otherwise the world battle at the frontier is selected in normal
-// mode, the closing transition is made and "GameScene" loads 0.2 s (real time) later.
-//
-// The hunt button starts the first unlocked hunt when its admission can be paid: the hunt's own
-// currency when there is enough of it, else the gems asked instead; with neither the gem shop
-// opens and nothing starts.
-class MenuStandIn : public com::Velmo::Tools::CachedReferences {
- public:
-  static constexpr float kStartDelay = 0.2f;
+namespace menu_top_bar {
+// Places in the 1080 x 1920 reference (y down): the wallet pills, the calendar and the gear.
+inline constexpr float rowY = 72;
+inline constexpr float goldX = 140, gemsX = 385, livesX = 630;
+inline constexpr float dailyX = 830, gearX = 985;
+inline constexpr float infoX = 60, infoY = 160;
+}  // namespace menu_top_bar
 
-  platform::Text* battleText = nullptr;
-  platform::Button* playButton = nullptr;
-  platform::Text* playLabel = nullptr;
-  platform::Button* huntButton = nullptr;
-  platform::Text* huntLabel = nullptr;
-  platform::Prefab closeEffect;
-  bool starting = false;
-
-  // "Battle W-L" of the battle Play starts; empty without worlds.
-  static std::string NextBattleName();
-  // The press of the battle button; true when a battle is being started.
-  bool Play();
-  // The first unlocked hunt; null without one.
-  static const Hunt* FirstUnlockedHunt();
-  // The press of the hunt button; true when the hunt is being started.
-  bool PlayHunt();
-
-  void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  void RefreshLabels();
-  void StartScene();
-  platform::EventToken walletSubscription_ = 0;
-};
+// The bottom bar's pages, by index.
+enum class MenuPage { Shop = 0, Towers = 1, Battle = 2, Hunts = 3, Talents = 4 };
 
 }  // namespace wardkeep

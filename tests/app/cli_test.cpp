@@ -25,7 +25,7 @@ TEST(CliTest, VersionPrintsTheVersion) {
 
 TEST(CliTest, HeadlessRunsTheGivenFramesAndExitsZero) {
   wktest::TempDir dir;
-  auto r = RunWardkeep({"--headless", "--frames", "45", "--seed", "3", "--data-dir", dir.path().string()});
+  auto r = RunWardkeep({"--headless", "--offline", "--frames", "45", "--seed", "3", "--data-dir", dir.path().string()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Ran 45 frames (0.50 s of game time)"), std::string::npos) << r.output;
 }
@@ -80,8 +80,8 @@ TEST(CliTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
   wktest::TempDir dir;
   // Pinning the X11 video driver makes "no display" certain whatever else the machine offers.
   auto r = wktest::RunChild("env",
-                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--frames",
-                             "9", "--data-dir", dir.path().string()},
+                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--offline",
+                             "--frames", "9", "--data-dir", dir.path().string()},
                             true);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
@@ -99,8 +99,8 @@ TEST(CliTest, WithoutADisplayTheGameSaysSoInOneLineAndRunsHeadless) {
 TEST(CliTest, AScreenshotWithoutADisplayFailsInsteadOfRunningHeadless) {
   wktest::TempDir dir;
   auto r = wktest::RunChild("env",
-                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--frames",
-                             "3", "--screenshot", dir.File("shot.png"), "--data-dir", dir.path().string()},
+                            {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", WARDKEEP_EXE, "--offline",
+                             "--frames", "3", "--screenshot", dir.File("shot.png"), "--data-dir", dir.path().string()},
                             true);
   EXPECT_NE(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find(dir.File("shot.png")), std::string::npos) << r.output;
@@ -115,7 +115,7 @@ TEST(CliTest, AScreenshotThatCannotBeSavedFailsNamingTheFile) {
   // Display numbers from 150 keep clear of the screenshot tests' xvfb-run (from 99).
   auto r = wktest::RunChild(
       "xvfb-run",
-      {"-a", "-n", "150", WARDKEEP_EXE, "--frames", "2", "--screenshot", shot, "--data-dir", dir.File("data")}, true);
+      {"-a", "-n", "150", WARDKEEP_EXE, "--offline", "--frames", "2", "--screenshot", shot, "--data-dir", dir.File("data")}, true);
   EXPECT_NE(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("cannot save the screenshot " + shot), std::string::npos) << r.output;
 }

@@ -31,6 +31,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
+#include "screens/menu/battle_tab.h"
+#include "screens/menu/world_ui_updater.h"
 #include "progression/player_data.h"
 #include "screens/end_game_canvas.h"
 #include "screens/menu_scene.h"
@@ -233,11 +235,14 @@ TEST_F(GameSceneTest, TheEndScreenLeadsToTheMenuFromWhichTheNextBattleStarts) {
   world.Step(0.2);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), wardkeep::kMenuSceneName);
   EXPECT_EQ(platform::SceneManager::FindObjectOfType<EndGameCanvas>(), nullptr);
-  auto* menu = platform::SceneManager::FindObjectOfType<wardkeep::MenuStandIn>();
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->battleText->text, "Battle 1-1");  // lost: the same battle is next
+  world.StepFrame();  // the battle page starts
+  auto* tab = platform::SceneManager::FindObjectOfType<BattleTab>();
+  ASSERT_NE(tab, nullptr);
+  ASSERT_NE(tab->selectedLevelUI->level, nullptr);
+  EXPECT_EQ(tab->selectedLevelUI->level->text.rfind("Battle: (1/", 0), 0u)
+      << tab->selectedLevelUI->level->text << ": lost, so the same battle is next";
 
-  menu->playButton->Press();
+  tab->battleButton->Press();
   world.Step(0.4);
   EXPECT_EQ(builds, 2);
   EXPECT_EQ(platform::SceneManager::GetActiveScene().name(), wardkeep::kGameSceneName);

@@ -1,0 +1,154 @@
+#include "screens/menu_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_scene.h"
+#include "battle/battle_fixture.h"
+#include "platform/app/online_services.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "progression/daily_reward.h"
+#include "progression/world_time_api.h"
+#include "screens/hud/currency_ui_updater.h"
+#include "screens/initializer.h"
+#include "screens/loading_scene.h"
+#include "screens/menu/battle_tab.h"
+#include "screens/menu/bottom_bar.h"
+#include "screens/menu/bottom_bar_button.h"
+#include "screens/menu/hunts_tab.h"
+#include "screens/menu/world_ui_updater.h"
+
+namespace wktest {
+namespace {
+
+using platform::SceneManager;
+
+// The whole menu built over test content, with "GameScene" an empty scene so that the tests see
+// when it loads (the game's own is put back afterwards).
+class MenuSceneTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    SceneManager::RegisterScene("GameScene", [](platform::Scene&) { ++gameBuilds; });
+    gameBuilds = 0;
+    content.AddWorld(3, 1);
+    content.AddWorld(3, 1);
+  }
+  void TearDown() override {
+    WorldTimeAPI::offline = false;
+    platform::OnlineServices::Reset();
+    wardkeep::RegisterGameScene();
+    BattleTest::TearDown();
+  }
+
+  void Build() {
+    CreateManagers();
+    wardkeep::BuildMenuScene();
+    world.StepFrame();
+  }
+  template <class T>
+  static T* Find() {
+    return SceneManager::FindObjectOfType<T>(true);
+  }
+  static bool GameLoaded() { return SceneManager::GetActiveScene().name() == "GameScene"; }
+
+  static inline int gameBuilds = 0;
+};
+
+TEST_F(MenuSceneTest, OpensOnTheBattlePageWithTheOtherPagesBehindTheirButtons) {
+  Build();
+  auto* bar = Find<BottomBar>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(bar->buttons.size(), 5u);
+  ASSERT_EQ(bar->tabs.size(), 5u);
+  EXPECT_EQ(bar->selectedButtonIndex, static_cast<int>(wardkeep::MenuPage::Battle));
+  for (size_t i = 0; i < bar->tabs.size(); ++i) EXPECT_EQ(bar->tabs[i]->activeSelf(), i == 2) << "page " << i;
+
+  // Shop, towers and talents wait for the features that unlock them; battle and hunts are open.
+  const bool locked[] = {true, true, false, false, true};
+  for (size_t i = 0; i < bar->buttons.size(); ++i) {
+    SCOPED_TRACE(i);
+    BottomBarButton* b = bar->buttons[i];
+    EXPECT_TRUE(b->gameObject()->activeInHierarchy()) << "a locked button stays in view";
+    EXPECT_EQ(b->lockImage->activeSelf(), locked[i]);
+    EXPECT_EQ(b->button->interactable(), !locked[i]);
+  }
+
+  // The hunts button shows the hunts page; the battle page starts its tab.
+  bar->buttons[3]->button->Press();
+  world.StepFrame();
+  EXPECT_TRUE(bar->tabs[3]->activeSelf());
+  EXPECT_FALSE(bar->tabs[2]->activeSelf());
+  EXPECT_TRUE(Find<HuntsTab>()->isActiveAndEnabled());
+}
+
+TEST_F(MenuSceneTest, TheLivesPillOpensTheRefillOnlyWhenALifeIsMissing) {
+  Build();
+  auto* tab = Find<BattleTab>();
+  ASSERT_NE(tab, nullptr);
+  platform::GameObject* pill = nullptr;
+  for (auto* updater : SceneManager::FindObjectsOfType<LivesUpdater>(true)) pill = updater->transform()->parent()->gameObject();
+  ASSERT_NE(pill, nullptr);
+  auto* press = pill->GetComponent<platform::Button>();
+  ASSERT_NE(press, nullptr);
+
+  press->Press();
+  EXPECT_FALSE(tab->purchaseLivesPanel->activeSelf()) << "lives are full";
+  playerData->LoseLife();
+  press->Press();
+  EXPECT_TRUE(tab->purchaseLivesPanel->activeSelf());
+}
+
+TEST_F(MenuSceneTest, TheStartButtonLoadsTheBattleOnceAndTheCalendarOpensFromTheTopBar) {
+  Build();
+  auto* tab = Find<BattleTab>();
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->selectedLevelUI->level->text, "Battle: (1/3)");
+
+  auto* daily = Find<DailyReward>();
+  ASSERT_NE(daily, nullptr);
+  EXPECT_FALSE(daily->panel->activeSelf());
+  platform::GameObject* calendar = platform::SceneManager::Find("DailyRewardButton");
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_NE(calendar->GetComponentInChildren<platform::Button>(), nullptr);
+  calendar->GetComponentInChildren<platform::Button>()->Press();
+  EXPECT_TRUE(daily->panel->activeSelf());
+
+  tab->battleButton->Press();
+  tab->battleButton->Press();
+  world.Step(0.1);
+  EXPECT_FALSE(GameLoaded()) << "the closing circle plays first";
+  world.Step(0.2);
+  EXPECT_TRUE(GameLoaded());
+  EXPECT_EQ(gameBuilds, 1);
+  EXPECT_EQ(levelManager->CurrentGameMode(), LevelManager::GameMode::Normal);
+}
+
+// The start of a run: the loading scene, offline, hands over to the menu once its bar has run,
+// and the menu's battle button leads on into the battle.
+TEST_F(MenuSceneTest, TheLoadingSceneLeadsIntoTheMenuAndOnIntoABattle) {
+  CreateManagers();
+  wardkeep::RegisterMenuScene();
+  WorldTimeAPI::offline = true;
+  wardkeep::BuildLoadingScene();
+  world.Step(1.5);
+  EXPECT_EQ(Find<BattleTab>(), nullptr) << "the menu is held back while the bar runs";
+  world.Step(1.0);
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), wardkeep::kMenuSceneName);
+  ASSERT_NE(WorldTimeAPI::Instance(), nullptr) << "the clock outlives the loading scene";
+  EXPECT_TRUE(WorldTimeAPI::Instance()->IsTimeLoaded);
+  EXPECT_EQ(Find<Initializer>(), nullptr);
+
+  auto* tab = Find<BattleTab>();
+  ASSERT_NE(tab, nullptr);
+  tab->battleButton->Press();
+  world.Step(0.4);
+  EXPECT_TRUE(GameLoaded());
+}
+
+}  // namespace
+}  // namespace wktest
