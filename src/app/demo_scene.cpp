@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "screens/ui_build.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_sprite_sheet.h"
+#include "screens/ui_build.h"
 
 namespace wardkeep {
 namespace {

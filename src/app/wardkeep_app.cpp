@@ -54,7 +54,7 @@ struct Options {
   std::string inputScript;
   std::string scene = "loading";
   bool offline = false;
-  int battles = 0;  // --battles: 0 = not given
+  int battles = 0;                     // --battles: 0 = not given
   std::optional<BattleChoice> battle;  // --battle / --hunt
   std::vector<StartingTower> towers;   // --towers
   bool autoplay = false;
@@ -308,7 +308,8 @@ int RunMain(int argc, char** argv) {
                      "Scene to start: loading (default: the start-up screen, then the menu), menu, game (the "
                      "player's next battle), demo, or a scene's name")
           ->check([](const std::string& s) {
-            return ResolveScene(s) ? std::string() : std::string("unknown scene '" + s + "'; known: loading, menu, game, demo");
+            return ResolveScene(s) ? std::string()
+                                   : std::string("unknown scene '" + s + "'; known: loading, menu, game, demo");
           });
   std::string battleText, huntText;
   auto* battleOpt = app.add_option(

@@ -15,6 +15,7 @@
 #include "progression/level_manager.h"
 #include "screens/canvas_close_effect.h"
 #include "screens/effects/button_clicks.h"
+#include "screens/effects/particle_reward_currency.h"
 #include "screens/hud/currency_ui_updater.h"
 #include "screens/menu/battle_page_prefab.h"
 #include "screens/menu/battle_tab.h"
@@ -84,6 +85,15 @@ void AddPlaceholderTitle(RectTransform* page, const char* title) {
 
 }  // namespace
 
+WalletTargets MenuWalletTargets() {
+  using namespace menu_top_bar;
+  WalletTargets t;
+  t.gold = {goldX - 80, rowY};
+  t.gems = {gemsX - 80, rowY};
+  t.silverKey = t.goldenKey = t.bossTicket = {dailyX, rowY};
+  return t;
+}
+
 void BuildMenuScene() {
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->tag = "MainCamera";
@@ -106,7 +116,8 @@ void BuildMenuScene() {
 
   // The top bar: the wallet, the lives with their timer, the calendar, settings and options.
   using namespace menu_top_bar;
-  RectTransform* topBar = AddRect("TopBar", root, {540, menu_layout::topBarBottom / 2}, {1080, menu_layout::topBarBottom});
+  RectTransform* topBar =
+      AddRect("TopBar", root, {540, menu_layout::topBarBottom / 2}, {1080, menu_layout::topBarBottom});
   AddArtImage(topBar, "hud/panel", kTopBarColor);
   AddWalletLabel<CurrencyUIUpdater>(root, "Gold", {goldX, rowY}, CurrencyType::Gold);
   AddWalletLabel<CurrencyUIUpdater>(root, "Gems", {gemsX, rowY}, CurrencyType::Gems);
@@ -126,9 +137,9 @@ void BuildMenuScene() {
       {"Hunts", "menu/hunts", "feature_hunts", true},
       {"Talents", "menu/talents", "feature_talents", false},
   };
-  BuildBottomBar(root, buttons,
-                 {shop->gameObject(), towers->gameObject(), battle->gameObject(), hunts->gameObject(),
-                  talents->gameObject()});
+  BuildBottomBar(
+      root, buttons,
+      {shop->gameObject(), towers->gameObject(), battle->gameObject(), hunts->gameObject(), talents->gameObject()});
 
   // Pop-ups draw above the bars.
   RectTransform* overlays = AddStretchedRect("Overlays", root);

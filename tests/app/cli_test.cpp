@@ -113,9 +113,10 @@ TEST(CliTest, AScreenshotThatCannotBeSavedFailsNamingTheFile) {
   std::ofstream(dir.File("taken")) << "a file where the folder should be";
   const std::string shot = dir.File("taken") + "/shot.png";
   // Display numbers from 150 keep clear of the screenshot tests' xvfb-run (from 99).
-  auto r = wktest::RunChild(
-      "xvfb-run",
-      {"-a", "-n", "150", WARDKEEP_EXE, "--offline", "--frames", "2", "--screenshot", shot, "--data-dir", dir.File("data")}, true);
+  auto r = wktest::RunChild("xvfb-run",
+                            {"-a", "-n", "150", WARDKEEP_EXE, "--offline", "--frames", "2", "--screenshot", shot,
+                             "--data-dir", dir.File("data")},
+                            true);
   EXPECT_NE(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("cannot save the screenshot " + shot), std::string::npos) << r.output;
 }

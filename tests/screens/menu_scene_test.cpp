@@ -91,7 +91,8 @@ TEST_F(MenuSceneTest, TheLivesPillOpensTheRefillOnlyWhenALifeIsMissing) {
   auto* tab = Find<BattleTab>();
   ASSERT_NE(tab, nullptr);
   platform::GameObject* pill = nullptr;
-  for (auto* updater : SceneManager::FindObjectsOfType<LivesUpdater>(true)) pill = updater->transform()->parent()->gameObject();
+  for (auto* updater : SceneManager::FindObjectsOfType<LivesUpdater>(true))
+    pill = updater->transform()->parent()->gameObject();
   ASSERT_NE(pill, nullptr);
   auto* press = pill->GetComponent<platform::Button>();
   ASSERT_NE(press, nullptr);

@@ -82,17 +82,16 @@ Prefab CurrencyParticlePrefab() {
   });
 }
 
-ParticleRewardCurrency* BuildParticleRewardCurrency(Transform* canvasRoot) {
+ParticleRewardCurrency* BuildParticleRewardCurrency(Transform* canvasRoot, const WalletTargets& targets) {
   RectTransform* cover = AddStretchedRect("ParticleRewardCurrency", canvasRoot);
   cover->SetAsLastSibling();
   auto* reward = cover->gameObject()->AddComponent<ParticleRewardCurrency>();
   reward->currencyParticle = CurrencyParticlePrefab();
-  // The wallet counters along the top bar, right to left.
-  reward->goldTargetPosition = LocalOfReference(cover, {960, 62});
-  reward->gemsTargetPosition = LocalOfReference(cover, {760, 62});
-  reward->silverKeyTargetPosition = LocalOfReference(cover, {560, 62});
-  reward->goldenKeyTargetPosition = LocalOfReference(cover, {400, 62});
-  reward->bossTicketTargetPosition = LocalOfReference(cover, {240, 62});
+  reward->goldTargetPosition = LocalOfReference(cover, targets.gold);
+  reward->gemsTargetPosition = LocalOfReference(cover, targets.gems);
+  reward->silverKeyTargetPosition = LocalOfReference(cover, targets.silverKey);
+  reward->goldenKeyTargetPosition = LocalOfReference(cover, targets.goldenKey);
+  reward->bossTicketTargetPosition = LocalOfReference(cover, targets.bossTicket);
   return reward;
 }
 

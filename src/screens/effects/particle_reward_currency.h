@@ -33,8 +33,18 @@ namespace wardkeep {
 // The template of one flying icon: an image with the currency pictures and a CurrencyParticle.
 platform::Prefab CurrencyParticlePrefab();
 
+// Where a screen's wallet counters are, in the 1080 × 1920 reference (y down): the icons fly there.
+// The defaults are the battle's (its gold label at the top right).
+struct WalletTargets {
+  platform::Vector2 gold{960, 62};
+  platform::Vector2 gems{760, 62};
+  platform::Vector2 silverKey{560, 62};
+  platform::Vector2 goldenKey{400, 62};
+  platform::Vector2 bossTicket{240, 62};
+};
+
 // A ParticleRewardCurrency covering `canvasRoot`, drawn over its other children, with the icon
-// template and targets at the wallet counters of the top bar (1080 × 1920 reference).
-ParticleRewardCurrency* BuildParticleRewardCurrency(platform::Transform* canvasRoot);
+// template and targets at `targets`.
+ParticleRewardCurrency* BuildParticleRewardCurrency(platform::Transform* canvasRoot, const WalletTargets& targets = {});
 
 }  // namespace wardkeep

@@ -19,6 +19,7 @@
 #include "screens/effects/particle_reward_currency.h"
 #include "screens/end_game_reward.h"
 #include "screens/menu/notification_container.h"
+#include "screens/menu_scene.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -135,7 +136,7 @@ DailyReward* BuildDailyRewardPanel(Transform* overlayRoot) {
 
   panel->gameObject()->SetActive(false);
   // Over the panel, and alive while it is hidden, so icons in flight finish their way.
-  daily->particleRewardCurrency = BuildParticleRewardCurrency(root);
+  daily->particleRewardCurrency = BuildParticleRewardCurrency(root, MenuWalletTargets());
   root->gameObject()->SetActive(true);
   return daily;
 }
