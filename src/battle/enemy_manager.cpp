@@ -199,10 +199,12 @@ platform::Routine EnemyManager::_SpawnEnemies() {
     } else {
       // A wave of no groups: wait for the next wave rather than for ever.
       platform::Ref<WaveManager> watched = waves;
-      co_await platform::Until{[watched, wave] {
+      // Named: a temporary awaiter's captures are destroyed twice by GCC 12 (see routine.h).
+      auto nextWave = platform::Until{[watched, wave] {
         WaveManager* w = watched.Get();
         return !w || w->CurrentWave() != wave;
       }};
+      co_await nextWave;
     }
   }
 }

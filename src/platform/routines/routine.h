@@ -228,6 +228,9 @@ struct PredicateWait {
 };
 }  // namespace detail
 
+// A predicate that captures anything with a destructor (a shared_ptr, a Ref, a string) must be
+// awaited as a named local — `auto w = Until{[p] {...}}; co_await w;` — never as a temporary:
+// GCC 12 destroys the captures of a temporary awaiter twice.
 template <typename F>
 struct Until : detail::PredicateWait<F, detail::WaitKind::Until> {};
 template <typename F>
