@@ -35,6 +35,7 @@
 #include "platform/core/assets.h"
 #include "platform/ui/canvas.h"
 #include "screens/end_game_prefab.h"
+#include "screens/menu/battle_page_prefab.h"
 
 namespace {
 
@@ -627,18 +628,40 @@ int CheckEndScreen(const char* pictureFile) {
 
 }  // namespace
 
+// The menu after the loading bar: the battle page (the world card's battle line, the start button)
+// over the bottom bar, whose battle button is the selected (red) one. The card's frame is not
+// checked: the world picture covers most of it.
+int CheckMenu(const char* pictureFile) {
+  namespace page = wardkeep::battle_page;
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const EndLayout layout(shot);
+  CheckDrawnAt(shot, layout.At("menu/battle/start_button", page::pageCentre, page::start, page::startSize),
+               "start button", 0.5, false);
+  const double line = ShareInBox(shot, layout.At("", {540, 678}, {0, 0}, {500, 70}), IsLight);
+  Check(line >= 0.08, "the card shows its battle line (" + Fixed(line * 100) + "% light pixels)");
+  const auto isRed = [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 100; };
+  const double selected = ShareInBox(shot, layout.At("", {540, 1812}, {0, 0}, {240, 160}), isRed);
+  Check(selected >= 0.3, "the bottom bar's battle button is the selected one (" + Fixed(selected * 100) + "% red)");
+  const double shop = ShareInBox(shot, layout.At("", {98, 1812}, {0, 0}, {160, 160}), isRed);
+  Check(shop < 0.1, "the shop button is not selected (" + Fixed(shop * 100) + "% red)");
+  return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--cards") == 0) return CheckCards(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--endscreen") == 0) return CheckEndScreen(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--menu") == 0) return CheckMenu(argv[2]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
                  "       screenshot_check --battle <battle.png> <places.txt>\n"
                  "       screenshot_check --towers <battle.png> <places.txt>\n"
                  "       screenshot_check --cards <battle.png> <places.txt>\n"
-                 "       screenshot_check --endscreen <end.png>\n");
+                 "       screenshot_check --endscreen <end.png>\n"
+                 "       screenshot_check --menu <menu.png>\n");
     return 2;
   }
   Picture before, after;

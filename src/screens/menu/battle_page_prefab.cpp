@@ -50,22 +50,7 @@ constexpr Color kIslandColor{0.49f, 0.76f, 0.36f, 1};
 constexpr Color kLockColor{0.85f, 0.78f, 0.55f, 1};
 
 // The page is laid out from its centre, y up; these are its reference places.
-namespace place {
-constexpr Vector2 card{0, 480};  // the world card, 820 x 470
-constexpr Vector2 cardSize{820, 470};
-constexpr Vector2 previousArrow{-475, 470};
-constexpr Vector2 nextArrow{475, 470};
-constexpr Vector2 arrowSize{100, 140};
-constexpr Vector2 reward{0, 180};
-constexpr Vector2 rewardSize{540, 110};
-constexpr Vector2 castleGround{-110, -260};  // the castle stands on its island
-constexpr Vector2 castleGroundSize{640, 560};
-constexpr float castleScale = 3.2f;  // the castle art is drawn small next to the divisor
-constexpr Vector2 map{400, -110};
-constexpr Vector2 mapSize{230, 560};
-constexpr Vector2 start{0, -590};
-constexpr Vector2 startSize{560, 190};
-}  // namespace place
+namespace place = battle_page;
 
 std::string Battle(const char* name) { return std::string("menu/battle/") + name; }
 
