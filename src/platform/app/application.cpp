@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "platform/app/input.h"
+#include "platform/app/online_services.h"
 #include "platform/core/debug.h"
 #include "platform/core/player_loop.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/net/http.h"
 #include "platform/physics/physics_world.h"
 #include "platform/routines/routine.h"
 #include "platform/storage/prefs.h"
@@ -58,10 +60,13 @@ void Application::Initialize(const std::string& firstScene) {
   g_exitCode = 0;
   g_fixedAccumulator = 0;
   g_openedUrls.clear();
+  OnlineServices::Reset();
   SceneManager::Initialize(firstScene);
 }
 
 void Application::Shutdown() {
+  // Requests of this run never answer into the teardown or the next run.
+  Http::AbandonAll();
   // Routines and tweens end before the objects they point at; the second reset ends what the
   // teardown's OnDisable / OnDestroy callbacks started.
   RoutineScheduler::Reset();
@@ -72,6 +77,7 @@ void Application::Shutdown() {
   PlayerLoop::Reset();
   Input::Clear();
   Prefs::Close();
+  Http::AbandonAll();  // any the teardown started
 }
 
 void Application::Step(double dt) {

@@ -6,6 +6,7 @@
 // Only http:// and https:// are spoken; an address written without a scheme ("1.1.1.1") is
 // fetched over http://. Redirects are not followed: a redirect is an answer with its own headers.
 // Application::Shutdown abandons requests still running: their callbacks never run.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -49,6 +50,13 @@ class Http {
   static bool WaitForTransfers(double maxSeconds);
   // Hands every queued answer to its callback now, in the order the transfers finished.
   static void DeliverAnswers();
+
+  // Drops every request started so far: its callback never runs and its transfer is stopped.
+  // Application::Shutdown calls it.
+  static void AbandonAll();
+
+  // Bodies larger than this end the request with a ConnectionError instead of being cut short.
+  static constexpr size_t kMaxBodyBytes = 1024 * 1024;
 };
 
 }  // namespace platform
