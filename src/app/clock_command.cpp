@@ -1,8 +1,6 @@
 #include "app/clock_command.h"
 
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -12,23 +10,6 @@
 #include "progression/world_time_api.h"
 
 namespace wardkeep {
-namespace {
-
-std::string FormatUtc(WorldTimeAPI::TimePoint t) {
-  using namespace std::chrono;
-  const auto secs = floor<seconds>(t);
-  const auto day = floor<days>(secs);
-  const year_month_day ymd{day};
-  const hh_mm_ss<seconds> hms{secs - day};
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d UTC", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()));
-  return buf;
-}
-
-}  // namespace
 
 int RunClockCheck(std::ostream& out, std::ostream& err, const std::vector<std::string>& addresses,
                   double timeoutSeconds) {
@@ -72,7 +53,7 @@ int RunClockCheck(std::ostream& out, std::ostream& err, const std::vector<std::s
   int code = 1;
   for (const Answer& a : answers) {
     if (!a.time) continue;
-    out << "Time from " << a.address << ": " << FormatUtc(*a.time) << '\n';
+    out << "Time from " << a.address << ": " << WorldTimeAPI::FormatDateTime(*a.time) << " UTC" << '\n';
     code = 0;
     break;
   }

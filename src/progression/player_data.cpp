@@ -42,19 +42,7 @@ bool ValidCurrency(CurrencyType c) {
 int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // "YYYY-MM-DD HH:MM:SS", UTC, whole seconds: the stored form of a moment.
-std::string FormatMoment(WorldTimeAPI::TimePoint t) {
-  using namespace std::chrono;
-  auto secs = floor<seconds>(t);
-  auto day = floor<days>(secs);
-  year_month_day ymd{day};
-  hh_mm_ss<seconds> hms{secs - day};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()));
-  return buf;
-}
+std::string FormatMoment(WorldTimeAPI::TimePoint t) { return WorldTimeAPI::FormatDateTime(t); }
 
 std::optional<WorldTimeAPI::TimePoint> ParseMoment(const std::string& text) {
   using namespace std::chrono;

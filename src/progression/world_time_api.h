@@ -69,7 +69,7 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
   static TimePoint FromTicks(int64_t ticks);
   // Nullopt for a tick count a TimePoint cannot hold (a corrupt stored value).
   static std::optional<TimePoint> TryFromTicks(int64_t ticks);
-  // "2026-12-20 03:38:31" (UTC, whole seconds): the form used in logs.
+  // "2026-12-20 03:38:31" (UTC, whole seconds): the form of logs and of the stored lives timer.
   static std::string FormatDateTime(TimePoint t);
 
   // Replaces where Now() comes from (tests and tools); an empty source restores the clock.
