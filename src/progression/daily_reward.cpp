@@ -1,5 +1,6 @@
 #include "progression/daily_reward.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -46,8 +47,12 @@ void DailyReward::StoreDate(const char* key, TimePoint t) {
 }
 
 int DailyReward::WholeDaysBetween(TimePoint from, TimePoint to) {
-  const auto hours = std::chrono::duration_cast<std::chrono::hours>(to - from).count();
-  return hours <= 0 ? 0 : static_cast<int>(hours / 24);
+  // In whole seconds: the clock's own ticks would overflow for dates centuries apart (a corrupt
+  // stored date), and such a date must still count as far in the past.
+  using std::chrono::seconds;
+  const int64_t elapsed = std::chrono::floor<seconds>(to.time_since_epoch()).count() -
+                          std::chrono::floor<seconds>(from.time_since_epoch()).count();
+  return elapsed <= 0 ? 0 : static_cast<int>(std::min<int64_t>(elapsed / 86400, INT32_MAX));
 }
 
 void DailyReward::OnEnable() {

@@ -172,13 +172,13 @@ std::optional<WorldTimeAPI::TimePoint> WorldTimeAPI::ReadAnswer(const std::strin
   Debug::Log("Success: " + url + " // " + (date ? *date : std::string()));
   if (!date) {
     lastError = url + " answered without a \"date\" header";
-    Debug::LogError("Error: " + lastError);
+    Debug::LogWarning("Error: " + lastError);
     return std::nullopt;
   }
   std::optional<TimePoint> parsed = ParseDateTime(*date);
   if (!parsed) {
     lastError = "the \"date\" header of " + url + " does not read as a date: \"" + *date + "\"";
-    Debug::LogError("Error: " + lastError);
+    Debug::LogWarning("Error: " + lastError);
     return std::nullopt;
   }
   Debug::Log("netTime value is : " + *date);

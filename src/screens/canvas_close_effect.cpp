@@ -4,12 +4,14 @@
 
 #include "battle/prefab_parts.h"
 #include "content/asset_ref.h"
+#include "platform/core/scene.h"
 #include "platform/render/sprite.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/ui_build.h"
+#include "toolkit/cached_references.h"
 #include "toolkit/velmo_utilities.h"
 
 namespace {
@@ -93,6 +95,31 @@ platform::Prefab CloseEffectPrefab(bool inverse) {
     canvas->gameObject()->SetActive(true);
     return canvas->gameObject();
   });
+}
+
+}  // namespace wardkeep
+
+namespace wardkeep {
+namespace {
+
+// Waits on the circle's object and then loads the scene.
+class DelayedSceneLoad : public com::Velmo::Tools::CachedReferences {
+ public:
+  std::string scene;
+  float seconds = 0;
+  void Start() override {
+    DelayedAction(
+        seconds, [this] { platform::SceneManager::LoadScene(scene); }, true);
+  }
+};
+
+}  // namespace
+
+void CloseAndLoadScene(const std::string& scene, float realSeconds) {
+  platform::GameObject* circle = platform::Instantiate(CloseEffectPrefab(false));
+  auto* load = circle->AddComponent<DelayedSceneLoad>();
+  load->scene = scene;
+  load->seconds = realSeconds;
 }
 
 }  // namespace wardkeep

@@ -7,6 +7,7 @@
 // The circle is a dark square with a round hole; `fill` are the dark rects around it, kept
 // against its edges at every size so that nothing outside the hole shows through.
 #include <array>
+#include <string>
 
 #include "platform/core/game_object.h"
 #include "platform/core/prefab.h"
@@ -38,5 +39,9 @@ inline constexpr int kCloseEffectSortingOrder = 100;
 // The transition's template: a canvas on top of everything (sorting 100) with the circle mask;
 // `inverse` picks the opening one.
 platform::Prefab CloseEffectPrefab(bool inverse);
+
+// The closing circle, and `scene` loaded `realSeconds` later by the circle's own object: hiding or
+// destroying the screen that asked cannot stop a start that has already been paid for.
+void CloseAndLoadScene(const std::string& scene, float realSeconds);
 
 }  // namespace wardkeep

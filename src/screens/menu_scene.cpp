@@ -19,6 +19,7 @@
 #include "screens/hud/currency_ui_updater.h"
 #include "screens/menu/battle_page_prefab.h"
 #include "screens/menu/battle_tab.h"
+#include "screens/menu/bottom_bar.h"
 #include "screens/menu/daily_reward_prefab.h"
 #include "screens/menu/hunts_page_prefab.h"
 #include "screens/menu/menu_shell_prefab.h"
@@ -130,6 +131,13 @@ void BuildMenuScene() {
   Button* info = AddArtButton(infoRect, "menu/info", kPillColor);
   AddText(AddStretchedRect("Label", infoRect), "i", 48, Color::white(), true);
 
+  // Pop-ups draw above the bars: the overlay layer is moved last once the bar exists.
+  RectTransform* overlays = AddStretchedRect("Overlays", root);
+  BattleTab* battleTab = BuildBattlePage(battle, overlays);
+  BuildHuntsPage(hunts, overlays);
+  AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
+
+  // After the pages: each button's badge gathers the badges its page holds when the bar starts.
   const std::vector<BottomBarButtonSpec> buttons = {
       {"Shop", "menu/shop", "feature_shop", false},
       {"Towers", "menu/towers", "feature_towers", false},
@@ -137,16 +145,16 @@ void BuildMenuScene() {
       {"Hunts", "menu/hunts", "feature_hunts", true},
       {"Talents", "menu/talents", "feature_talents", false},
   };
-  BuildBottomBar(
+  BottomBar* bar = BuildBottomBar(
       root, buttons,
       {shop->gameObject(), towers->gameObject(), battle->gameObject(), hunts->gameObject(), talents->gameObject()});
-
-  // Pop-ups draw above the bars.
-  RectTransform* overlays = AddStretchedRect("Overlays", root);
-  BattleTab* battleTab = BuildBattlePage(battle, overlays);
-  BuildHuntsPage(hunts, overlays);
-  AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
-  if (battleTab && livesButton) livesButton->onClick.AddListener([battleTab] { battleTab->OpenPurchaseLivesPanel(); });
+  overlays->SetAsLastSibling();
+  // The refill belongs to the battle page, which follows the wallet while it is shown: go there.
+  if (battleTab && livesButton)
+    livesButton->onClick.AddListener([battleTab, bar] {
+      if (bar) bar->SelectButton(static_cast<int>(MenuPage::Battle));
+      battleTab->OpenPurchaseLivesPanel();
+    });
 
   BuildOptionsPanel(false);
   BuildSettingsCanvas();

@@ -306,6 +306,22 @@ TEST_F(DailyRewardTest, ACorruptStoredDateIsReportedAndTreatedAsAbsent) {
   }
 }
 
+// A last claim centuries ago still counts as long past (no overflow of the difference); one in the
+// future (the device clock moved back) counts as today, so it opens nothing.
+TEST_F(DailyRewardTest, ALastClaimFarInThePastOpensTheNextDayAndOneInTheFutureNothing) {
+  const std::pair<WorldTimeAPI::TimePoint, std::vector<int>> cases[] = {
+      {std::chrono::sys_days{std::chrono::year{1700} / 1 / 1}, {1}},
+      {now + hours(72), {}},
+  };
+  for (const auto& [lastClaim, open] : cases) {
+    Prefs::SetString(DailyReward::kFirstLoginKey, Ticks(now - hours(48)));
+    Prefs::SetInt(DailyReward::DropKey(0), 1);
+    Prefs::SetString(DailyReward::kLastClaimedKey, Ticks(lastClaim));
+    Visit();
+    EXPECT_EQ(OpenDays(), open) << Ticks(lastClaim);
+  }
+}
+
 TEST_F(DailyRewardTest, OpenScalesThePanelInOneChildAfterAnother) {
   Visit();
   EXPECT_FALSE(daily->panel->activeSelf());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -149,7 +150,12 @@ TEST_F(WorldTimeFetchTest, AnUnreadableDateHeaderCountsAsAFailedAttempt) {
   EXPECT_TRUE(api->IsTimeLoaded);
   EXPECT_EQ(api->_currentDateTime, At(2026, 12, 20, 3, 38, 31));
   EXPECT_EQ(server.RequestCount("/good"), 1);
-  EXPECT_TRUE(log.AnyErrorContains(server.Url("/garbled"), "\"garbage\""));
+  // Logged as that address failing (a warning: the attempt as a whole went on and succeeded).
+  const bool named = std::any_of(log.messages.begin(), log.messages.end(), [&](const platform::LogMessage& m) {
+    return m.type == platform::LogType::Warning && m.message.find(server.Url("/garbled")) != std::string::npos &&
+           m.message.find("\"garbage\"") != std::string::npos;
+  });
+  EXPECT_TRUE(named);
 }
 
 TEST_F(WorldTimeFetchTest, WhenEveryAddressFailsTheClockKeepsCountingFromTheDevice) {

@@ -99,9 +99,21 @@ TEST_F(MenuSceneTest, TheLivesPillOpensTheRefillOnlyWhenALifeIsMissing) {
 
   press->Press();
   EXPECT_FALSE(tab->purchaseLivesPanel->activeSelf()) << "lives are full";
+
+  // From another page the pill leads to the battle page, whose panel then follows the wallet.
+  auto* bar = Find<BottomBar>();
+  bar->buttons[3]->button->Press();
+  world.StepFrame();
   playerData->LoseLife();
+  playerData->AddCurrency(CurrencyType::Gems, BattleTab::kRefillPrice);
   press->Press();
+  world.StepFrame();
+  EXPECT_TRUE(bar->tabs[2]->activeSelf());
   EXPECT_TRUE(tab->purchaseLivesPanel->activeSelf());
+  tab->refillLivesButton->Press();
+  EXPECT_TRUE(playerData->LivesAreFull());
+  EXPECT_FALSE(tab->purchaseLivesPanel->activeSelf()) << "a full refill closes the panel";
+  EXPECT_FALSE(tab->refillLivesButton->interactable());
 }
 
 TEST_F(MenuSceneTest, TheStartButtonLoadsTheBattleOnceAndTheCalendarOpensFromTheTopBar) {

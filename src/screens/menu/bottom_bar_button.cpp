@@ -42,7 +42,8 @@ void BottomBarButton::TweenWidth(float to) {
   if (!layoutElement) return;
   widthTween_.Kill();
   platform::LayoutElement* element = layoutElement;
-  const float from = element->preferredWidth < 0 ? to : element->preferredWidth;
+  // A width never set reads as the unselected one, so the first selection still widens.
+  const float from = element->preferredWidth < 0 ? kUnselectedWidth : element->preferredWidth;
   if (from == to) return;
   widthTween_ = platform::Tweens::To(0.0f, 1.0f, kWidthSeconds,
                                      [element, from, to](float t) { element->preferredWidth = from + (to - from) * t; })

@@ -27,7 +27,6 @@ void HuntsTab::CollectBanners() {
 
 void HuntsTab::Awake() {
   CollectBanners();
-  popup.owner = this;
   walletToken = PlayerData::OnCurrencyUpdated.Subscribe([this](CurrencyType type, int) {
     if (type == CurrencyType::BossModeTicket) {
       UpdateHunts();
@@ -117,7 +116,6 @@ void HuntsTab::UpdateFreeTicketTimer() {
 }
 
 void HuntsTab::SelectHunt(const Hunt& hunt) {
-  popup.owner = this;
   popup.SetData(hunt);
   OpenPopup();
 }

@@ -23,7 +23,12 @@ void NotificationOwner::OnDestroy() {
   subscriptions_.clear();
 }
 
-void NotificationOwner::ClearList() { notifications.clear(); }
+void NotificationOwner::ClearList() {
+  notifications.clear();
+  for (Subscription& s : subscriptions_)
+    if (NotificationContainer* c = s.container.Get()) c->OnNotificationUpdate.Unsubscribe(s.token);
+  subscriptions_.clear();
+}
 
 void NotificationOwner::SuscribeToChilds() {
   // Containers are raw pointers in the list (the talents tab fills it); the owner keeps safe
@@ -39,13 +44,14 @@ void NotificationOwner::SuscribeToChilds() {
 }
 
 void NotificationOwner::CheckNotificationStatus() {
+  // The list decides which containers count; the subscriptions tell which of them still live.
   bool any = false;
   for (const Subscription& s : subscriptions_) {
     const NotificationContainer* c = s.container.Get();
-    if (c && c->activeNotification) {
-      any = true;
-      break;
-    }
+    if (!c || !c->activeNotification) continue;
+    if (std::find(notifications.begin(), notifications.end(), c) == notifications.end()) continue;
+    any = true;
+    break;
   }
   if (notificationObj) notificationObj->SetActive(any);
 }

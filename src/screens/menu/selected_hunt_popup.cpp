@@ -114,10 +114,6 @@ void SelectedHuntPopup::TryStartHunt() {
   if (startButton) startButton->SetInteractable(false);
   levels->SetGameMode(LevelManager::GameMode::Hunt);
   levels->SetSelectedHunt(hunt);
-  Instantiate(wardkeep::CloseEffectPrefab(false));
-  if (owner && owner->isActiveAndEnabled())
-    owner->DelayedAction(
-        kStartDelay, [] { SceneManager::LoadScene(kGameScene); }, true);
-  else
-    SceneManager::LoadScene(kGameScene);
+  // The load waits on the closing circle, so that hiding the page cannot strand a paid hunt.
+  wardkeep::CloseAndLoadScene(kGameScene, kStartDelay);
 }

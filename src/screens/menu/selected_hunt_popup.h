@@ -40,8 +40,6 @@ struct SelectedHuntPopup {
   platform::Button* startButton = nullptr;
   platform::Text* admissionFee = nullptr;
   std::vector<platform::Image*> starFills;
-  // Runs the delayed scene load (the hunts page); the load happens at once without one.
-  com::Velmo::Tools::CachedReferences* owner = nullptr;
 
   // The pop-up is shown.
   bool Active() const;

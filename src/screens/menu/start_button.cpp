@@ -41,7 +41,5 @@ void StartButton::StartLevel() {
   }
   starting_ = true;
   levels->SetGameMode(LevelManager::GameMode::Normal);
-  platform::Instantiate(wardkeep::CloseEffectPrefab(false));
-  DelayedAction(
-      kStartDelay, [] { platform::SceneManager::LoadScene(kGameScene); }, true);
+  wardkeep::CloseAndLoadScene(kGameScene, kStartDelay);
 }

@@ -21,6 +21,7 @@
 #include "screens/menu/insta_shop.h"
 #include "screens/menu/shop_tab.h"
 #include "screens/ui_build.h"
+#include "toolkit/time_manager.h"
 
 namespace wktest {
 namespace {
@@ -323,6 +324,10 @@ TEST_P(SelectedHuntPayTest, TheStartChargesExactlyThePriceShownAndStartsTheHuntA
   EXPECT_EQ(gemShop->openCount, 0);
   EXPECT_EQ(levelManager->CurrentGameMode(), LevelManager::GameMode::Hunt);
   EXPECT_EQ(levelManager->GetSelectedHunt(), &H(0, 0));
+  // The load waits on real time and on the closing circle: neither a paused game nor the page
+  // going away strands the paid hunt.
+  com::Velmo::Tools::TimeManager::AddReasonForPause("test");
+  tab->gameObject()->SetActive(false);
   world.Step(0.15);
   EXPECT_FALSE(GameLoaded());
   world.Step(0.1);
