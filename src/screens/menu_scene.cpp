@@ -138,7 +138,7 @@ void BuildMenuScene() {
   AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
 
   // After the pages: each button's badge gathers the badges its page holds when the bar starts.
-  const std::vector<BottomBarButtonSpec> buttons = {
+  const std::vector<BottomBarEntry> buttons = {
       {"Shop", "menu/shop", "feature_shop", false},
       {"Towers", "menu/towers", "feature_towers", false},
       {"Battle", "menu/battle", "", true},

@@ -48,8 +48,9 @@ constexpr float kMinButtonWidth = 160;
 std::shared_ptr<Sprite> MenuSprite(const char* name) { return SpriteRef{std::string("menu/") + name}.LoadForDrawing(); }
 
 // One button of the bar: background (swapped on selection), icon, label, lock and badge.
-BottomBarButton* AddBarButton(Transform* row, const BottomBarButtonSpec& spec, GameObject* page) {
-  GameObject* go = GameObject::CreateWith<RectTransform>(std::string("Button_") + (spec.label ? spec.label : ""), row);
+BottomBarButton* AddBarButton(Transform* row, const BottomBarEntry& entry, GameObject* page) {
+  GameObject* go =
+      GameObject::CreateWith<RectTransform>(std::string("Button_") + (entry.label ? entry.label : ""), row);
   auto* rt = static_cast<RectTransform*>(go->transform());
   rt->SetPivot({0.5f, 0.5f});
 
@@ -61,13 +62,13 @@ BottomBarButton* AddBarButton(Transform* row, const BottomBarButtonSpec& spec, G
   Button* press = AddArtButton(rt, "menu/button_unselected", kButtonFallback, Color::white(), &background);
 
   RectTransform* icon = AddChildRect("Icon", rt, {0, BottomBarButton::kUnselectedIconY}, {112, 112});
-  if (spec.icon && *spec.icon)
-    AddArtImage(icon, spec.icon, kIconFallback)->preserveAspect = true;
+  if (entry.icon && *entry.icon)
+    AddArtImage(icon, entry.icon, kIconFallback)->preserveAspect = true;
   else
     AddImage(icon, Sprite::White(), kIconFallback);
 
   RectTransform* label = AddChildRect("Label", rt, {0, -72}, {190, 52});
-  Text* text = AddText(label, spec.label ? spec.label : "", 34, kLabelColor, true);
+  Text* text = AddText(label, entry.label ? entry.label : "", 34, kLabelColor, true);
 
   RectTransform* lock = AddChildRect("Lock", rt, {0, 8}, {96, 96});
   AddArtImage(lock, "menu/lock", kLockFallback)->preserveAspect = true;
@@ -86,8 +87,8 @@ BottomBarButton* AddBarButton(Transform* row, const BottomBarButtonSpec& spec, G
   owner->notificationsParent = page;
 
   auto* button = go->AddComponent<BottomBarButton>();
-  button->featureID = spec.featureID ? spec.featureID : "";
-  button->isUnlockedFromStart = spec.unlockedFromStart || button->featureID.empty();
+  button->featureID = entry.featureID ? entry.featureID : "";
+  button->isUnlockedFromStart = entry.unlockedFromStart || button->featureID.empty();
   button->background = background;
   button->icon = icon;
   button->text = text;
@@ -103,7 +104,7 @@ BottomBarButton* AddBarButton(Transform* row, const BottomBarButtonSpec& spec, G
 
 }  // namespace
 
-BottomBar* BuildBottomBar(Transform* canvasRoot, const std::vector<BottomBarButtonSpec>& buttons,
+BottomBar* BuildBottomBar(Transform* canvasRoot, const std::vector<BottomBarEntry>& buttons,
                           const std::vector<GameObject*>& pages) {
   if (buttons.size() != pages.size())
     Debug::LogError("BuildBottomBar: " + std::to_string(buttons.size()) + " buttons for " +

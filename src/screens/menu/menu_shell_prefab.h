@@ -22,7 +22,7 @@ inline constexpr float bottomBarHeight = 220;  // 1700..1920
 
 // One bottom-bar button: its label, icon sprite (under assets/sprites/, no extension) and the
 // feature that unlocks it ("" or unlockedFromStart: never locked).
-struct BottomBarButtonSpec {
+struct BottomBarEntry {
   const char* label;
   const char* icon;
   const char* featureID;
@@ -30,8 +30,8 @@ struct BottomBarButtonSpec {
 };
 
 // The bar along the bottom of `canvasRoot`, one button per page in order; button i shows
-// pages[i]. The pages are hidden here; the bar selects its first page when first enabled.
-BottomBar* BuildBottomBar(platform::Transform* canvasRoot, const std::vector<BottomBarButtonSpec>& buttons,
+// pages[i]. The pages are hidden here; the bar selects button 2 (the battle page) when first enabled.
+BottomBar* BuildBottomBar(platform::Transform* canvasRoot, const std::vector<BottomBarEntry>& buttons,
                           const std::vector<platform::GameObject*>& pages);
 
 // The settings canvas (hidden until Show), with the version label in it.
