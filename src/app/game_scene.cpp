@@ -39,6 +39,7 @@
 #include "screens/hud/wave_announcement.h"
 #include "screens/menu_scene.h"
 #include "screens/options_panel.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "screens/ui_manager.h"
 #include "skills/card_selection_prefab.h"
@@ -73,7 +74,7 @@ constexpr Color kBossFillColor{0.85f, 0.15f, 0.20f, 1};
 constexpr Color kCastleFillColor{0.30f, 0.85f, 0.35f, 1};
 constexpr Color kExpFillColor{0.20f, 0.80f, 1.00f, 1};
 constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kTitleColor = wardkeep::palette::gold;
 constexpr Color kFieldColor{0.24f, 0.36f, 0.22f, 1};  // behind the background picture, if it has none
 
 // A HUD picture on `rt`: the art with `artTint`, else the white square in `fallback`.

@@ -17,6 +17,7 @@
 #include "screens/canvas_close_effect.h"
 #include "screens/end_game_canvas.h"
 #include "screens/end_game_reward.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -27,10 +28,10 @@ namespace layout = end_screen;
 
 constexpr Color kDimVictory{0.03f, 0.04f, 0.10f, 0.86f};
 constexpr Color kDimDefeat{0.10f, 0.03f, 0.05f, 0.88f};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kTitleColor = wardkeep::palette::gold;
 constexpr Color kDefeatTitleColor{1.00f, 0.88f, 0.84f, 1};
-constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.96f};
+constexpr Color kCream = wardkeep::palette::cream;
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.96f);
 constexpr Color kTileColor{0.23f, 0.20f, 0.35f, 1};
 constexpr Color kVictoryRibbon{0.18f, 0.62f, 0.31f, 1};
 constexpr Color kDefeatRibbon{0.56f, 0.16f, 0.13f, 1};
@@ -38,7 +39,7 @@ constexpr Color kContinueColor{0.28f, 0.72f, 0.36f, 1};
 constexpr Color kVideoColor{0.97f, 0.66f, 0.17f, 1};
 constexpr Color kBadgeColor{0.97f, 0.66f, 0.17f, 1};
 constexpr Color kHeartColor{0.94f, 0.24f, 0.29f, 1};
-constexpr Color kLabelDark{0.14f, 0.10f, 0.17f, 1};
+constexpr Color kLabelDark = wardkeep::palette::ink;
 constexpr Color kLifeTextColor{1.00f, 0.50f, 0.50f, 1};
 
 Image* Art(RectTransform* rt, const char* name, Color fallback, Color tint = Color::white()) {

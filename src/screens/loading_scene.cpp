@@ -12,6 +12,7 @@
 #include "screens/initializer.h"
 #include "screens/menu/menu_shell_prefab.h"
 #include "screens/menu/version_text.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -24,12 +25,12 @@ constexpr Color kSkyFallback{0.20f, 0.27f, 0.43f, 1};
 constexpr Color kTitleColor{1.00f, 0.93f, 0.72f, 1};
 constexpr Color kRibbonFallback{0.78f, 0.22f, 0.18f, 1};
 constexpr Color kCastleFallback{0.55f, 0.55f, 0.62f, 1};
-constexpr Color kFrameColor{0.11f, 0.10f, 0.17f, 0.9f};
+constexpr Color kFrameColor = wardkeep::palette::Night(0.9f);
 constexpr Color kFillColor{0.98f, 0.77f, 0.26f, 1};
-constexpr Color kCaptionColor{0.96f, 0.90f, 0.77f, 1};
+constexpr Color kCaptionColor = wardkeep::palette::cream;
 constexpr Color kDim{0.02f, 0.02f, 0.06f, 0.7f};
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.97f};
-constexpr Color kWindowTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.97f);
+constexpr Color kWindowTitleColor = wardkeep::palette::gold;
 constexpr Color kRetryColor{0.39f, 0.83f, 0.13f, 1};
 constexpr Color kSignalFallback{0.92f, 0.35f, 0.30f, 1};
 

@@ -25,6 +25,7 @@
 #include "screens/menu/menu_shell_prefab.h"
 #include "screens/menu/settings.h"
 #include "screens/options_panel.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "toolkit/cached_references.h"
 
@@ -35,10 +36,10 @@ using namespace platform;
 
 constexpr Color kSkyColor{0.10f, 0.12f, 0.20f, 1};
 constexpr Color kDim{0.04f, 0.05f, 0.10f, 0.45f};
-constexpr Color kPillColor{0.11f, 0.10f, 0.17f, 0.85f};
+constexpr Color kPillColor = wardkeep::palette::Night(0.85f);
 constexpr Color kTopBarColor{0.13f, 0.11f, 0.20f, 0.92f};
 constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
-constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
+constexpr Color kCream = wardkeep::palette::cream;
 
 // A wallet pill: a dark rounded bar with the currency's glyph and its amount; its button (for the
 // caller to bind) covers the pill.

@@ -13,6 +13,7 @@
 #include "screens/canvas_close_effect.h"
 #include "screens/effects/button_clicks.h"
 #include "screens/options_panel.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -21,8 +22,8 @@ namespace {
 using namespace platform;
 
 constexpr int kSortingOrder = 60;
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.97f};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.97f);
+constexpr Color kTitleColor = wardkeep::palette::gold;
 constexpr Color kLabelColor{0.96f, 0.92f, 0.82f, 1};
 constexpr Color kResumeColor{0.39f, 0.83f, 0.13f, 1};
 constexpr Color kLeaveColor{0.92f, 0.29f, 0.24f, 1};

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "services/ads_manager.h"
 #include "skills/card_selection_ui.h"
@@ -123,7 +124,7 @@ SkillCard BuildCard(CardSelectionUI& ui, Transform* parent, int index, const cha
 GameObject* BuildIconRow(Transform* parent, const char* name, Vector2 centre, int count, const char* badge,
                          Color badgeFallback, std::vector<SkillIcon>& icons) {
   RectTransform* row = AddRect(name, parent, centre, {600, 104});
-  Art(row, "row_plate", {0.16f, 0.14f, 0.25f, 0.85f});
+  Art(row, "row_plate", wardkeep::palette::Panel(0.85f));
   RectTransform* slots = AddStretchedRect("Icons", row);
   CentredRow(slots, 12);
   for (int k = 0; k < count; ++k) {

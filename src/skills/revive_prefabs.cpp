@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "services/ads_manager.h"
 #include "skills/opportunity_rv.h"
@@ -30,7 +31,7 @@ using wardkeep::AddText;
 namespace {
 
 constexpr Color kPanelColor{0.10f, 0.09f, 0.16f, 0.96f};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kTitleColor = wardkeep::palette::gold;
 constexpr Color kSubtitleColor{0.86f, 0.84f, 0.92f, 1};
 constexpr Color kHeartColor{0.94f, 0.24f, 0.29f, 1};
 constexpr Color kGemButtonColor{0.27f, 0.74f, 0.38f, 1};
@@ -40,7 +41,7 @@ constexpr Color kTicketColor{0.98f, 0.78f, 0.30f, 1};
 constexpr Color kDiscColor{0.16f, 0.18f, 0.28f, 1};
 constexpr Color kRingColor{0.98f, 0.66f, 0.18f, 1};
 constexpr Color kStarColor{1.00f, 0.84f, 0.25f, 1};
-constexpr Color kLabelDark{0.14f, 0.10f, 0.17f, 1};
+constexpr Color kLabelDark = wardkeep::palette::ink;
 
 // The pictures of the lost-item indicator. Loaded even in a headless run (reading the file is all
 // Load does) so that the screen's choice between them is the same everywhere.

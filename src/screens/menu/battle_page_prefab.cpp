@@ -26,6 +26,7 @@
 #include "screens/menu/world_selector.h"
 #include "screens/menu/world_selector_option.h"
 #include "screens/menu/world_ui_updater.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "toolkit/cached_references.h"
 
@@ -34,16 +35,16 @@ namespace {
 
 using namespace platform;
 
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 1};
+constexpr Color kPanelColor = wardkeep::palette::Panel(1);
 constexpr Color kPictureFallback{0.30f, 0.45f, 0.36f, 1};
 constexpr Color kRibbonColor{0.78f, 0.22f, 0.18f, 1};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
-constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
+constexpr Color kTitleColor = wardkeep::palette::gold;
+constexpr Color kCream = wardkeep::palette::cream;
 constexpr Color kArrowColor{0.97f, 0.66f, 0.17f, 1};
 constexpr Color kStartColor{0.28f, 0.72f, 0.36f, 1};
 constexpr Color kBadgeColor{0.95f, 0.45f, 0.15f, 1};
 constexpr Color kHardColor{0.80f, 0.16f, 0.12f, 1};
-constexpr Color kPillColor{0.11f, 0.10f, 0.17f, 0.88f};
+constexpr Color kPillColor = wardkeep::palette::Night(0.88f);
 constexpr Color kDim{0.02f, 0.02f, 0.06f, 0.72f};
 constexpr Color kCloseColor{0.80f, 0.22f, 0.18f, 1};
 constexpr Color kIslandColor{0.49f, 0.76f, 0.36f, 1};

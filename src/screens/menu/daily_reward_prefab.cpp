@@ -20,6 +20,7 @@
 #include "screens/end_game_reward.h"
 #include "screens/menu/notification_container.h"
 #include "screens/menu_scene.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -28,7 +29,7 @@ namespace {
 using namespace platform;
 
 constexpr Color kDim{0.03f, 0.03f, 0.08f, 0.82f};
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.98f};
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.98f);
 constexpr Color kRibbonColor{0.96f, 0.77f, 0.26f, 1};
 constexpr Color kTitleColor{0.18f, 0.12f, 0.16f, 1};
 constexpr Color kTileColor{0.93f, 0.88f, 0.78f, 1};

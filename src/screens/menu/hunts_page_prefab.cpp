@@ -23,6 +23,7 @@
 #include "screens/effects/button_clicks.h"
 #include "screens/menu/hunt_banner_ui.h"
 #include "screens/menu/hunts_tab.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -35,14 +36,14 @@ constexpr int kMinEnemySlots = 3;
 constexpr Vector2 kBannerSize{1000, 340};
 constexpr Vector2 kHeaderSize{720, 110};
 
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
-constexpr Color kCream{0.96f, 0.90f, 0.77f, 1};
-constexpr Color kDarkText{0.14f, 0.10f, 0.17f, 1};
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.97f};
+constexpr Color kTitleColor = wardkeep::palette::gold;
+constexpr Color kCream = wardkeep::palette::cream;
+constexpr Color kDarkText = wardkeep::palette::ink;
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.97f);
 constexpr Color kBannerFill{0.20f, 0.17f, 0.30f, 1};
 constexpr Color kHeaderColor{0.78f, 0.26f, 0.23f, 1};
 constexpr Color kLockedHeaderColor{0.36f, 0.35f, 0.47f, 1};
-constexpr Color kPillColor{0.11f, 0.10f, 0.17f, 0.9f};
+constexpr Color kPillColor = wardkeep::palette::Night(0.9f);
 constexpr Color kFeeColor{0.94f, 0.71f, 0.16f, 1};
 constexpr Color kStartColor{0.28f, 0.72f, 0.36f, 1};
 constexpr Color kCloseColor{0.85f, 0.27f, 0.23f, 1};

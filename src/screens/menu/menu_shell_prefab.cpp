@@ -20,6 +20,7 @@
 #include "screens/menu/settings.h"
 #include "screens/menu/version_text.h"
 #include "screens/options_panel.h"
+#include "screens/palette.h"
 #include "screens/ui_build.h"
 
 namespace wardkeep {
@@ -28,14 +29,14 @@ namespace {
 using namespace platform;
 
 constexpr int kSettingsSortingOrder = 55;
-constexpr Color kBarColor{0.11f, 0.10f, 0.17f, 0.96f};
+constexpr Color kBarColor = wardkeep::palette::Night(0.96f);
 constexpr Color kButtonFallback{0.22f, 0.20f, 0.32f, 1};
-constexpr Color kIconFallback{0.96f, 0.90f, 0.77f, 1};
+constexpr Color kIconFallback = wardkeep::palette::cream;
 constexpr Color kLabelColor{0.96f, 0.92f, 0.82f, 1};
 constexpr Color kLockFallback{0.62f, 0.60f, 0.72f, 1};
 constexpr Color kBadgeColor{0.92f, 0.16f, 0.16f, 1};
-constexpr Color kPanelColor{0.16f, 0.14f, 0.25f, 0.97f};
-constexpr Color kTitleColor{1.00f, 0.83f, 0.30f, 1};
+constexpr Color kPanelColor = wardkeep::palette::Panel(0.97f);
+constexpr Color kTitleColor = wardkeep::palette::gold;
 constexpr Color kLinkColor{0.55f, 0.78f, 1.00f, 1};
 constexpr Color kCloseFallback{0.92f, 0.29f, 0.24f, 1};
 constexpr Color kVersionColor{0.80f, 0.78f, 0.88f, 1};
