@@ -26,13 +26,19 @@ void WorldSelector::OnEnable() {
         if (card) Destroy(card);
         continue;
       }
+      option->relatedData = world;
       options.push_back(option);
     }
   }
-  // Unlocks and progress may have changed since the cards were last shown.
-  for (size_t i = 0; i < options.size() && i < levels->worlds.size(); ++i) options[i]->UpdateWorld(levels->worlds[i]);
+  // Unlocks and progress may have changed since the cards were last shown. Each card keeps its
+  // own world, so a card that could not be made shifts nothing.
+  int selectedCard = 0;
+  for (size_t i = 0; i < options.size(); ++i) {
+    options[i]->UpdateWorld(options[i]->relatedData);
+    if (options[i]->relatedData == levels->GetSelectedWorld()) selectedCard = static_cast<int>(i);
+  }
   scrollSnap->Refresh();
-  scrollSnap->GoToScreen(levels->SelectedWorld(), true);
+  scrollSnap->GoToScreen(selectedCard, true);
   selectedPanel = scrollSnap->CurrentPage();
   UpdatePanels();
   if (contentPivot) {
@@ -67,7 +73,7 @@ void WorldSelector::SelectPressed() {
   const WorldDataScriptable* world = valid ? options[selectedPanel]->relatedData : nullptr;
   LevelManager* levels = LevelManager::Instance();
   if (!world || !world->WorldUnlocked() || !levels) return;
-  levels->SetSelectedWorld(selectedPanel);
+  levels->SetSelectedWorld(levels->GetWorldIndex(world->worldID));
   Close();
   if (battleTab) battleTab->UpdateMenuSelectedWorld();
 }

@@ -90,9 +90,10 @@ TEST_P(WinStreakTest, TheBadgeShowsTwoOrMoreFirstTryWinsWithNoLossSince) {
   Build();
   WorldUIUpdater* ui = tab->selectedLevelUI;
   EXPECT_EQ(BadgeShown(ui), c.badge);
-  if (c.badge)
+  if (c.badge) {
     EXPECT_EQ(ui->winstreakText->text,
               "<size=150%>" + std::to_string(c.firstTryWins) + "</size>WIN\n<size=80%>STREAK!</size>");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Streaks, WinStreakTest,
@@ -127,7 +128,9 @@ TEST_P(RewardIndicatorTest, CountsTheBattlesToTheNextRewardPicture) {
   EXPECT_EQ(ui->rewardImage->sprite.get(), platform::Sprite::Load("ui/chest").get());
   EXPECT_EQ(ui->rewardInSoManyText->gameObject()->activeSelf(), c.inBattles > 1);
   EXPECT_EQ(ui->beatToRewardText->gameObject()->activeSelf(), c.inBattles == 1);
-  if (c.inBattles > 1) EXPECT_EQ(ui->rewardInSoManyText->text, "in " + std::to_string(c.inBattles) + " more battles");
+  if (c.inBattles > 1) {
+    EXPECT_EQ(ui->rewardInSoManyText->text, "in " + std::to_string(c.inBattles) + " more battles");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
