@@ -525,13 +525,13 @@ int CheckCards(const char* pictureFile, const char* placesFile) {
 
 namespace {
 
-// ---- the end-of-battle screen ----
+// ---- the end-of-battle screen and the menu ----
 
-// Reference places and canvas offsets of the end screen mapped onto a screenshot: centres follow
-// the anchors (a share of the screen), offsets and sizes the canvas's scale at that screen size.
-struct EndLayout {
+// Reference places and canvas offsets of a screen mapped onto a screenshot: centres follow the
+// anchors (a share of the screen), offsets and sizes the canvas's scale at that screen size.
+struct ReferenceLayout {
   float width, height, scale;
-  explicit EndLayout(const Picture& p)
+  explicit ReferenceLayout(const Picture& p)
       : width(static_cast<float>(p.width)),
         height(static_cast<float>(p.height)),
         scale(platform::Canvas::ScaleFor(static_cast<float>(p.width), static_cast<float>(p.height))) {}
@@ -565,7 +565,7 @@ int CheckEndScreen(const char* pictureFile) {
   namespace end = wardkeep::end_screen;
   Picture shot;
   if (!Load(pictureFile, shot)) return 1;
-  const EndLayout layout(shot);
+  const ReferenceLayout layout(shot);
 
   // The header: the victory ribbon (its word covers part of it), the word in gold on it, and the
   // battle's name in light letters below.
@@ -635,7 +635,7 @@ int CheckMenu(const char* pictureFile) {
   namespace page = wardkeep::battle_page;
   Picture shot;
   if (!Load(pictureFile, shot)) return 1;
-  const EndLayout layout(shot);
+  const ReferenceLayout layout(shot);
   CheckDrawnAt(shot, layout.At("menu/battle/start_button", page::pageCentre, page::start, page::startSize),
                "start button", 0.5, false);
   const double line = ShareInBox(shot, layout.At("", {540, 678}, {0, 0}, {500, 70}), IsLight);
