@@ -6,6 +6,8 @@
 #include "progression/talents_manager.h"
 #include "progression/towers_manager.h"
 #include "screens/effects/sound_manager.h"
+#include "screens/menu/insta_shop_prefab.h"
+#include "screens/menu/unlock_presentation_prefab.h"
 #include "screens/options_panel.h"
 #include "services/ads_manager.h"
 #include "services/analytics.h"
@@ -27,10 +29,16 @@ void CreatePersistentManagers() {
   Create<PlayerData>("PlayerData");
   Create<LevelManager>("LevelManager");
   Create<TowersManager>("TowersManager");
+  if (TowersManager* towers = TowersManager::Instance()) {
+    towers->towerOpeningPresentation = NewTowerAnimPrefab();
+    towers->passiveUnlockPresentation = NewPassiveAnimPrefab();
+  }
   Create<TalentsManager>("TalentsManager");
   Create<AdsManager>("AdsManager");
   Create<Analytics>("Analytics");
   Create<SoundManager>("SoundManager");
+  // Wherever the player lacks a currency, its quick shop opens; they live for the whole run.
+  BuildInstaShops();
   // A stored "off" for music, sounds or vibration holds from the first frame.
   OptionsPanel::ApplyStoredSettings();
 }

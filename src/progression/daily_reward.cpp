@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "content/chest_data.h"
+#include "screens/chest/chest.h"
 #include "content/content_database.h"
 #include "content/item_data.h"
 #include "content/tower_skill_card_data.h"
@@ -148,7 +149,11 @@ void DailyReward::ClaimReward(int rewardIndex, DailyRewardElement& element) {
         Debug::LogError("DailyReward: the chest of " + day + " has no chest template; nothing is paid");
         break;
       }
-      lastChestPayout = ChestPayout::Pay(*drop.chestPrefab);
+      // The chest pays the moment it is made; its screen then shows what it paid.
+      if (Chest* chest = wardkeep::CreateChest(*drop.chestPrefab))
+        lastChestPayout = chest->payout;
+      else
+        lastChestPayout = {};
       for (const ChestPayout::TowerPoints& t : lastChestPayout.towers)
         Debug::Log("DailyReward: the chest of " + day + " paid " + std::to_string(t.points) + " experience to " +
                    t.tower->skillName);

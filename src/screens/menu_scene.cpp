@@ -24,6 +24,10 @@
 #include "screens/menu/hunts_page_prefab.h"
 #include "screens/menu/menu_shell_prefab.h"
 #include "screens/menu/settings.h"
+#include "screens/menu/shop_page_prefab.h"
+#include "screens/menu/talents_page_prefab.h"
+#include "screens/menu/towers_page_prefab.h"
+#include "screens/menu/towers_tab.h"
 #include "screens/options_panel.h"
 #include "screens/palette.h"
 #include "screens/ui_build.h"
@@ -39,7 +43,6 @@ constexpr Color kDim{0.04f, 0.05f, 0.10f, 0.45f};
 constexpr Color kPillColor = wardkeep::palette::Night(0.85f);
 constexpr Color kTopBarColor{0.13f, 0.11f, 0.20f, 0.92f};
 constexpr Color kTimerColor{1.00f, 0.86f, 0.42f, 1};
-constexpr Color kCream = wardkeep::palette::cream;
 
 // A wallet pill: a dark rounded bar with the currency's glyph and its amount; its button (for the
 // caller to bind) covers the pill.
@@ -79,12 +82,6 @@ RectTransform* AddPage(Transform* root, const char* name) {
   return AddRect(name, root, {540, (top + bottom) / 2}, {1080, bottom - top});
 }
 
-// A page whose screen comes later: its title only, so that a press on its button shows where the
-// player is.
-void AddPlaceholderTitle(RectTransform* page, const char* title) {
-  AddText(AddChildRect("Title", page, {0, 600}, {900, 120}), title, 84, kCream, true);
-}
-
 }  // namespace
 
 WalletTargets MenuWalletTargets() {
@@ -112,9 +109,6 @@ void BuildMenuScene() {
   RectTransform* battle = AddPage(root, "BattlePage");
   RectTransform* hunts = AddPage(root, "HuntsPage");
   RectTransform* talents = AddPage(root, "TalentsPage");
-  AddPlaceholderTitle(shop, "Shop");
-  AddPlaceholderTitle(towers, "Towers");
-  AddPlaceholderTitle(talents, "Talents");
 
   // The top bar: the wallet, the lives with their timer, the calendar, settings and options.
   using namespace menu_top_bar;
@@ -136,20 +130,25 @@ void BuildMenuScene() {
   RectTransform* overlays = AddStretchedRect("Overlays", root);
   BattleTab* battleTab = BuildBattlePage(battle, overlays);
   BuildHuntsPage(hunts, overlays);
+  BuildShopPage(shop, overlays);
+  TowersTab* towersTab = BuildTowersPage(towers, overlays);
+  BuildTalentsPage(talents, overlays);
   AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
 
   // After the pages: each button's badge gathers the badges its page holds when the bar starts.
   const std::vector<BottomBarEntry> buttons = {
-      {"Shop", "menu/shop", "feature_shop", false},
-      {"Towers", "menu/towers", "feature_towers", false},
+      {"Shop", "menu/shop", "feature_shop", true},
+      {"Towers", "menu/towers", "feature_towers", true},
       {"Battle", "menu/battle", "", true},
       {"Hunts", "menu/hunts", "feature_hunts", true},
-      {"Talents", "menu/talents", "feature_talents", false},
+      {"Talents", "menu/talents", "feature_talents", true},
   };
   BottomBar* bar = BuildBottomBar(
       root, buttons,
       {shop->gameObject(), towers->gameObject(), battle->gameObject(), hunts->gameObject(), talents->gameObject()});
   overlays->SetAsLastSibling();
+  if (towersTab && bar && static_cast<size_t>(MenuPage::Towers) < bar->buttons.size())
+    towersTab->bottomBarButton = bar->buttons[static_cast<size_t>(MenuPage::Towers)];
   // The refill belongs to the battle page, which follows the wallet while it is shown: go there.
   if (battleTab && livesButton)
     livesButton->onClick.AddListener([battleTab, bar] {

@@ -68,14 +68,13 @@ TEST_F(MenuSceneTest, OpensOnTheBattlePageWithTheOtherPagesBehindTheirButtons) {
   EXPECT_EQ(bar->selectedButtonIndex, static_cast<int>(wardkeep::MenuPage::Battle));
   for (size_t i = 0; i < bar->tabs.size(); ++i) EXPECT_EQ(bar->tabs[i]->activeSelf(), i == 2) << "page " << i;
 
-  // Shop, towers and talents wait for the features that unlock them; battle and hunts are open.
-  const bool locked[] = {true, true, false, false, true};
+  // Every page is open to a new player until the guided tutorials take over their unlocks.
   for (size_t i = 0; i < bar->buttons.size(); ++i) {
     SCOPED_TRACE(i);
     BottomBarButton* b = bar->buttons[i];
-    EXPECT_TRUE(b->gameObject()->activeInHierarchy()) << "a locked button stays in view";
-    EXPECT_EQ(b->lockImage->activeSelf(), locked[i]);
-    EXPECT_EQ(b->button->interactable(), !locked[i]);
+    EXPECT_TRUE(b->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(b->lockImage->activeSelf());
+    EXPECT_TRUE(b->button->interactable());
   }
 
   // The hunts button shows the hunts page; the battle page starts its tab.

@@ -1,0 +1,5 @@
+#include "screens/menu/talents_tab.h"
+
+// STUB
+void TalentsTab::AssignSockets() {}
+void TalentsTab::ScrollToBottom() {}

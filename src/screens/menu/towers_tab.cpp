@@ -1,0 +1,3 @@
+#include "screens/menu/towers_tab.h"
+
+void TowersTab::Selected() {}  // STUB
