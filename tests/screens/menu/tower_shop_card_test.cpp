@@ -16,6 +16,7 @@
 #include "screens/menu/insta_shop.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
+#include "screens/menu/unlock_presentation_prefab.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ class TowerShopCardTest : public wktest::BattleTest {
     manager = wktest::MakeManager<TowersManager>("TowersManager", [this](TowersManager& m) {
       for (const auto& t : towers) m.allTowers.push_back(&t);
       for (const auto& p : passives) m.allPassives.push_back(&p);
+      // The real presentations: they stay until tapped through, so the test can see them.
+      m.towerOpeningPresentation = wardkeep::NewTowerAnimPrefab();
+      m.passiveUnlockPresentation = wardkeep::NewPassiveAnimPrefab();
     });
     platform::Canvas* canvas = platform::Canvas::Create("Shop", 0);
     card = wardkeep::BuildTowerShopCard(canvas->transform());
