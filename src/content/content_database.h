@@ -7,7 +7,8 @@
 // files):
 //   enemies.json, towers.json, cards/*.json, powers.json, talents.json, items.json, chests.json,
 //   worlds/*.json (by file name order; each a world with its levels, waves and hunts),
-//   daily_rewards.json, offers.json, settings.json, battlefield.json (the battle scene's layout).
+//   daily_rewards.json, offers.json, quick_shops.json, settings.json, battlefield.json (the battle
+//   scene's layout).
 // Loading reads every file, then resolves references by id text, collecting every mistake: a file
 // that is not JSON, a value of the wrong type, a missing field, an unknown field (a typo must not
 // pass silently), a reference to an id that does not exist (reported at the referring path with the
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/asset_ref.h"
 #include "content/battlefield_data.h"
 #include "content/daily_offer_option_scriptable.h"
 #include "content/daily_reward_drop.h"
@@ -40,6 +42,27 @@ struct ActivePowerData;
 struct TalentData;
 struct Item;
 struct ChestData;
+
+// One ware of a quick shop (content/quick_shops.json). An exchange is paid straight from the wallet
+// and can be pressed only while affordable; an offer goes through the wallet's spend (too little
+// opens the quick shop of the cost currency) and may cost real money (only logged) or a video.
+struct QuickShopItemData {
+  enum class Kind { exchange, offer };
+  Kind kind = Kind::offer;
+  CurrencyOfferData trade;
+  std::string label;            // caption of the tile; may be empty
+  SpriteRef icon;               // the tile's picture; empty: the received currency's
+  std::string tag;              // a ribbon over the tile ("Best value"); empty: none
+  std::string iapName;          // real money: the product asked for
+  float iapCost = 1.99f;        // real money: the price shown, in dollars
+  std::string rvPlacementName;  // a video price: its placement
+};
+// The panel that opens where the player lacks `currency`.
+struct QuickShopData {
+  CurrencyType currency = CurrencyType::Gold;
+  std::string title;
+  std::vector<QuickShopItemData> items;  // in the order shown
+};
 
 struct ContentError {
   std::string file;     // relative to the content folder, e.g. "worlds/world1.json"
@@ -99,6 +122,7 @@ class ContentDatabase {
   std::vector<DailyRewardDrop> week1Drops;  // one per day, in order
   ShopContent shop;
   std::vector<const DailyOfferOptionScriptable*> offers;  // every authored offer
+  std::vector<QuickShopData> quickShops;                  // at most one per currency, file order
   GameSettings settings;
   BattlefieldData battlefield;
 

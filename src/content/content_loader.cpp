@@ -421,6 +421,7 @@ class Loader {
     }
     ReadFile("daily_rewards.json", false, [&](const File& f, const json& j) { ReadDailyRewards(f, j); });
     ReadFile("offers.json", false, [&](const File& f, const json& j) { ReadOffers(f, j); });
+    ReadFile("quick_shops.json", false, [&](const File& f, const json& j) { ReadQuickShops(f, j); });
     ReadFile("settings.json", true, [&](const File& f, const json& j) { ReadSettings(f, j); });
     ReadFile("battlefield.json", true, [&](const File& f, const json& j) { ReadBattlefield(f, j); });
     for (auto& resolve : resolves_) resolve();
@@ -1209,6 +1210,63 @@ class Loader {
       o.Enum("receivedCurrency", offer.receivedCurrency, kCurrencyNames, true);
       o.Int("receivedAmount", offer.receivedAmount, true, 0);
       shop.currencyOffers.push_back(offer);
+    });
+  }
+
+  // The quick shops: one per wallet currency. A ware with a bad value is left out (a shop must never
+  // sell something other than what it shows); a second shop for a currency is left out.
+  void ReadQuickShops(const File& f, const json& j) {
+    static const EnumNames<QuickShopItemData::Kind> kinds{
+        "a ware kind", {{"exchange", QuickShopItemData::Kind::exchange}, {"offer", QuickShopItemData::Kind::offer}}};
+    // A currency the wallet holds (a video or real money is a price only).
+    auto walletCurrency = [&](Obj& o, std::string_view key, CurrencyType& out) {
+      if (!o.Enum(key, out, kCurrencyNames, true)) return false;
+      if (out != CurrencyType::RewardedVideo && out != CurrencyType::RealIAPCurrency) return true;
+      return o.Fail(o.Path(key), "expected a currency the wallet holds" + Found(*o.Field(key, true, "")));
+    };
+    std::unordered_map<int, std::string> firstAt;
+    Obj root(f, j, "");
+    root.Array("shops", true, "quick shops", [&](const json& e, const std::string& path, size_t) {
+      QuickShopData shop;
+      Obj o(f, e, path);
+      bool ok = walletCurrency(o, "currency", shop.currency);
+      o.String("title", shop.title);
+      o.Array(
+          "items", true, "wares",
+          [&](const json& w, const std::string& itemPath, size_t) {
+            QuickShopItemData item;
+            CurrencyOfferData& trade = item.trade;
+            Obj io(f, w, itemPath);
+            bool good = io.Enum("kind", item.kind, kinds, true);
+            good &= io.Enum("costCurrency", trade.costCurrency, kCurrencyNames, true);
+            const bool video = trade.costCurrency == CurrencyType::RewardedVideo;
+            const bool money = trade.costCurrency == CurrencyType::RealIAPCurrency;
+            if (good && item.kind == QuickShopItemData::Kind::exchange && (video || money))
+              good = io.Fail(io.Path("costCurrency"),
+                             "expected a currency the wallet holds (an exchange is paid from the wallet)" +
+                                 Found(*io.Field("costCurrency", true, "")));
+            if (!video && !money) good &= io.Int("costAmount", trade.costAmount, true, 1);
+            good &= walletCurrency(io, "receivedCurrency", trade.receivedCurrency);
+            good &= io.Int("receivedAmount", trade.receivedAmount, true, 1);
+            io.String("label", item.label);
+            io.Sprite("icon", item.icon);
+            io.String("tag", item.tag);
+            const bool offer = item.kind == QuickShopItemData::Kind::offer;
+            if (money && offer) {
+              good &= io.String("iapName", item.iapName, true);
+              io.PositiveFloat("iapCost", item.iapCost);
+            }
+            if (video && offer) good &= io.String("rvPlacementName", item.rvPlacementName, true);
+            if (good) shop.items.push_back(std::move(item));
+          },
+          1);
+      if (!ok) return;
+      auto [it, first] = firstAt.emplace(static_cast<int>(shop.currency), path);
+      if (!first) {
+        const std::string name = o.Field("currency", true, "")->get<std::string>();
+        return f.Error(o.Path("currency"), "a second quick shop for " + name + " (the first is " + it->second + ")");
+      }
+      db_.quickShops.push_back(std::move(shop));
     });
   }
 

@@ -22,26 +22,6 @@
 
 using namespace platform;
 
-namespace {
-const char* ItemTypeName(ItemType type) {
-  switch (type) {
-    case ItemType::Weapon:
-      return "Weapon";
-    case ItemType::Amulet:
-      return "Amulet";
-    case ItemType::Gloves:
-      return "Gloves";
-    case ItemType::Helmet:
-      return "Helmet";
-    case ItemType::Chest:
-      return "Armour";
-    case ItemType::Boots:
-      return "Boots";
-  }
-  return "";
-}
-}  // namespace
-
 void GearBuyPopUp::Show(const DailyOfferOptionScriptable& offer, const std::string& buyLabel,
                         std::function<void()> confirmClicked) {
   confirmAction = std::move(confirmClicked);

@@ -19,6 +19,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "screens/menu/action_lines.h"
+#include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/battle_tab.h"
 #include "screens/menu/progress_map.h"
 #include "screens/menu/progress_map_island.h"
@@ -306,6 +307,8 @@ BattleTab* BuildBattlePage(RectTransform* page, Transform* overlayRoot) {
   AddText(AddChildRect("Label", start, {0, 8}, {520, 140}),
           "Battle " + com::Velmo::Tools::CachedReferences::CurrencyGlyph(CurrencyType::Lives), 84, Color::white(),
           true);
+
+  BuildBattleChestReward(root, battle_chest::place, battle_chest::size);
 
   ui->otherGameplayStuff = {worldButtons->gameObject(), map->gameObject(), start->gameObject()};
   tab->menuMusic = battle::PlayableClip(ClipRef{"music_menu"});

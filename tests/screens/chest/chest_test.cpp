@@ -136,7 +136,9 @@ TEST_F(ChestTest, TowerChestSplitsItsPointsOverAtMostTwoTilesAndPaysThemOnce) {
       EXPECT_FALSE(tile->gameObject()->activeSelf());
       EXPECT_FLOAT_EQ(tile->transform()->localScale().x, 2);
       EXPECT_EQ(tile->amountText->gameObject()->activeSelf(), points >= 2);
-      if (points >= 2) EXPECT_EQ(tile->amountText->text, "x" + std::to_string(points));
+      if (points >= 2) {
+        EXPECT_EQ(tile->amountText->text, "x" + std::to_string(points));
+      }
     }
     EXPECT_EQ(sum, 10);
 

@@ -81,8 +81,12 @@ TEST_F(ChestOfferTest, TheFirstPriceTheWalletCanPayIsShownAndCharged) {
     EXPECT_EQ(Held(CurrencyType::Gems), c.gemsAfter);
     EXPECT_EQ(Chests(), c.chests);
     EXPECT_FALSE(Prefs::IsDirty()) << "the price is on disk before the chest shows";
-    if (quick) EXPECT_EQ(quick->openCount, c.shopOpens);
-    if (!c.quickShop && c.chests == 0) EXPECT_TRUE(log.ContainsError("No shop available for currency type Gems"));
+    if (quick) {
+      EXPECT_EQ(quick->openCount, c.shopOpens);
+    }
+    if (!c.quickShop && c.chests == 0) {
+      EXPECT_TRUE(log.ContainsError("No shop available for currency type Gems"));
+    }
   }
 }
 

@@ -85,7 +85,9 @@ TEST_F(DailyOfferOptionTest, ThreeStepsSellFreeThenTwentyThenFiftyThenSoldOutUnt
     SCOPED_TRACE(s.price);
     EXPECT_EQ(slot->priceTxt->text, s.price);
     EXPECT_FALSE(slot->blocked);
-    if (s.free) EXPECT_EQ(slot->priceTxt->color(), DailyOfferOption::kAvailableColor);
+    if (s.free) {
+      EXPECT_EQ(slot->priceTxt->color(), DailyOfferOption::kAvailableColor);
+    }
     EXPECT_EQ(slot->notificationContainer->activeNotification, s.free) << "only a free step raises the badge";
     slot->button->Press();
     goldAfter += 100;
@@ -153,7 +155,9 @@ TEST_F(DailyOfferOptionTest, APurchaseIsPaidCountedAndSavedBeforeItsRewardShows)
         EXPECT_NE(InventoryText().find("KnightSword"), std::string::npos) << "the inventory file holds it";
         break;
     }
-    if (c.type == OfferType::chest) EXPECT_NE(platform::SceneManager::FindObjectOfType<Chest>(true), nullptr);
+    if (c.type == OfferType::chest) {
+      EXPECT_NE(platform::SceneManager::FindObjectOfType<Chest>(true), nullptr);
+    }
     EXPECT_TRUE(slot->blocked);
     slot->ProcessPurchase();
     EXPECT_EQ(Prefs::GetInt("gems"), 80) << "a second purchase of a one-step offer takes nothing";
@@ -225,7 +229,9 @@ TEST_F(DailyOfferOptionTest, EachRewardKindShowsItsTitleAndAmount) {
     EXPECT_EQ(slot->titleTxt->text, c.title);
     EXPECT_EQ(Active(slot->gearItemElement->gameObject()), c.tile);
     EXPECT_EQ(Active(slot->currencyRewardObj), !c.tile);
-    if (!c.tile) EXPECT_EQ(slot->currencyRewardAmountTxt->text, c.amount);
+    if (!c.tile) {
+      EXPECT_EQ(slot->currencyRewardAmountTxt->text, c.amount);
+    }
     EXPECT_EQ(slot->priceTxt->text, "<sprite=0>150");
   }
 }

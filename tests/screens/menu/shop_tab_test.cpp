@@ -260,7 +260,9 @@ TEST_F(ShopDailyOffersTest, TheShippedOffersFillEveryRandomSlotFromTheFirstDay) 
   for (const DailyOfferOptionScriptable* free :
        {shop.freeGemsDailyOffer, shop.freeGoldDailyOffer, shop.freeChestDailyOffer})
     for (const BuyOption& step : free->buyOptions)
-      if (step.currencyType == CurrencyType::RewardedVideo) EXPECT_EQ(step.rvPlacementName.rfind("RV_Shop", 0), 0u);
+      if (step.currencyType == CurrencyType::RewardedVideo) {
+        EXPECT_EQ(step.rvPlacementName.rfind("RV_Shop", 0), 0u);
+      }
   CreateManagers();
   towersManager = wktest::MakeManager<TowersManager>("TowersManager", [](TowersManager&) {});  // the content's towers
   Build();
@@ -273,7 +275,9 @@ TEST_F(ShopDailyOffersTest, TheShippedOffersFillEveryRandomSlotFromTheFirstDay) 
     for (int i = ShopTab::kFixedSlots; i < tab->SlotCount(); ++i) {
       const DailyOfferOptionScriptable* a = tab->SelectedOffer(i);
       ASSERT_NE(a, nullptr) << "slot " << i;
-      if (a->offerType == OfferType::towerExp) EXPECT_TRUE(towersManager->IsTowerUnlocked(*a->towerSkillCardData));
+      if (a->offerType == OfferType::towerExp) {
+        EXPECT_TRUE(towersManager->IsTowerUnlocked(*a->towerSkillCardData));
+      }
       for (int k = ShopTab::kFixedSlots; k < i; ++k) {
         const DailyOfferOptionScriptable* b = tab->SelectedOffer(k);
         if (a->offerType != b->offerType || a->offerType == OfferType::currency) continue;

@@ -155,7 +155,9 @@ TEST_F(TalentsPageTest, SocketsFollowTheBoughtCountsAndTheGold) {
     EXPECT_EQ(Shown(socket->unlockedCheckmark), c.bought) << where;
     EXPECT_EQ(socket->border->color(), c.bought ? TalentUI::kBoughtBorder : TalentUI::kLockedBorder) << where;
     EXPECT_FLOAT_EQ(socket->fill->fillAmount(), c.bought ? 1.0f : 0.0f) << where;
-    if (!c.bought) EXPECT_FLOAT_EQ(socket->imageLocked->color().a, c.hidden ? 0.0f : 1.0f) << where;
+    if (!c.bought) {
+      EXPECT_FLOAT_EQ(socket->imageLocked->color().a, c.hidden ? 0.0f : 1.0f) << where;
+    }
   }
 }
 
@@ -202,7 +204,9 @@ TEST_F(TalentsPageTest, SocketsPastTheEndOfALineAreDisabledWithTheirConnectors) 
   tab->AssignSockets();
   for (int n = 0; n < 12; ++n) {
     EXPECT_EQ(Small(n)->gameObject()->activeSelf(), n < 3) << n;
-    if (n > 0) EXPECT_EQ(Small(n)->Connector()->activeSelf(), n < 3) << n;
+    if (n > 0) {
+      EXPECT_EQ(Small(n)->Connector()->activeSelf(), n < 3) << n;
+    }
   }
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Big(k)->gameObject()->activeSelf(), k < 1) << k;
   // Lines that grow again bring their sockets back.
