@@ -1,5 +1,6 @@
 #include "screens/menu_scene.h"
 
+#include <tuple>
 #include <vector>
 
 #include "content/currency_type.h"
@@ -22,6 +23,7 @@
 #include "screens/menu/bottom_bar.h"
 #include "screens/menu/daily_reward_prefab.h"
 #include "screens/menu/hunts_page_prefab.h"
+#include "screens/menu/insta_shop.h"
 #include "screens/menu/menu_shell_prefab.h"
 #include "screens/menu/settings.h"
 #include "screens/menu/shop_page_prefab.h"
@@ -115,8 +117,13 @@ void BuildMenuScene() {
   RectTransform* topBar =
       AddRect("TopBar", root, {540, menu_layout::topBarBottom / 2}, {1080, menu_layout::topBarBottom});
   AddArtImage(topBar, "hud/panel", kTopBarColor);
-  AddWalletLabel<CurrencyUIUpdater>(root, "Gold", {goldX, rowY}, CurrencyType::Gold);
-  AddWalletLabel<CurrencyUIUpdater>(root, "Gems", {gemsX, rowY}, CurrencyType::Gems);
+  // A press on a currency's pill opens its quick shop.
+  for (auto [name, x, currency] :
+       {std::tuple{"Gold", goldX, CurrencyType::Gold}, std::tuple{"Gems", gemsX, CurrencyType::Gems}}) {
+    Button* pill = nullptr;
+    AddWalletLabel<CurrencyUIUpdater>(root, name, {x, rowY}, currency, &pill);
+    pill->onClick.AddListener([currency] { InstaShop::OpenShop(currency); });
+  }
   Button* livesButton = nullptr;
   LivesUpdater* lives = AddWalletLabel<LivesUpdater>(root, "Lives", {livesX, rowY}, CurrencyType::Lives, &livesButton);
   lives->timerText = AddText(AddRect("LivesTimer", root, {livesX, rowY + 78}, {230, 50}), "", 36, kTimerColor, true);

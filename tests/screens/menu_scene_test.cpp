@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "app/game_scene.h"
@@ -20,6 +21,10 @@
 #include "screens/menu/bottom_bar.h"
 #include "screens/menu/bottom_bar_button.h"
 #include "screens/menu/hunts_tab.h"
+#include "screens/menu/insta_shop.h"
+#include "screens/menu/shop_tab.h"
+#include "screens/menu/talents_tab.h"
+#include "screens/menu/towers_tab.h"
 #include "screens/menu/world_ui_updater.h"
 
 namespace wktest {
@@ -83,6 +88,43 @@ TEST_F(MenuSceneTest, OpensOnTheBattlePageWithTheOtherPagesBehindTheirButtons) {
   EXPECT_TRUE(bar->tabs[3]->activeSelf());
   EXPECT_FALSE(bar->tabs[2]->activeSelf());
   EXPECT_TRUE(Find<HuntsTab>()->isActiveAndEnabled());
+
+  // The other pages hold their screens, which start when their button shows them.
+  const auto onPage = [&](platform::Component* c, wardkeep::MenuPage page) {
+    return c && c->transform()->IsChildOf(bar->tabs[static_cast<size_t>(page)]->transform());
+  };
+  EXPECT_TRUE(onPage(Find<ShopTab>(), wardkeep::MenuPage::Shop));
+  EXPECT_TRUE(onPage(Find<TowersTab>(), wardkeep::MenuPage::Towers));
+  EXPECT_TRUE(onPage(Find<TalentsTab>(), wardkeep::MenuPage::Talents));
+  EXPECT_EQ(Find<TowersTab>()->bottomBarButton, bar->buttons[1]);
+  bar->buttons[1]->button->Press();
+  world.StepFrame();
+  EXPECT_TRUE(Find<TowersTab>()->isActiveAndEnabled());
+}
+
+TEST_F(MenuSceneTest, TheGoldAndGemPillsOpenTheirQuickShops) {
+  std::map<CurrencyType, InstaShop*> shops;
+  for (CurrencyType c : {CurrencyType::Gold, CurrencyType::Gems}) {
+    // Set up while inactive: a shop registers its currency when it wakes.
+    platform::GameObject* go = platform::GameObject::Create("QuickShop");
+    go->SetActive(false);
+    shops[c] = go->AddComponent<InstaShop>();
+    shops[c]->currencyType = c;
+  }
+  Build();
+  for (CurrencyUIUpdater* updater : SceneManager::FindObjectsOfType<CurrencyUIUpdater>(true)) {
+    // The top bar's pills (other counters, such as the refill panel's, are not pills).
+    platform::GameObject* pill = updater->transform()->parent()->gameObject();
+    if (pill->name != "Gold" && pill->name != "Gems") continue;
+    SCOPED_TRACE(pill->name);
+    auto* press = pill->GetComponent<platform::Button>();
+    ASSERT_NE(press, nullptr);
+    const int before = shops[updater->target]->openCount;
+    press->Press();
+    EXPECT_EQ(shops[updater->target]->openCount, before + 1);
+  }
+  EXPECT_EQ(shops[CurrencyType::Gold]->openCount, 1);
+  EXPECT_EQ(shops[CurrencyType::Gems]->openCount, 1);
 }
 
 TEST_F(MenuSceneTest, TheLivesPillOpensTheRefillOnlyWhenALifeIsMissing) {
