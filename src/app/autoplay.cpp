@@ -9,14 +9,19 @@
 #include "battle/game_manager.h"
 #include "battle/player_castle.h"
 #include "content/currency_type.h"
+#include "content/passive_skill_card_data.h"
 #include "content/skill_card_data.h"
+#include "content/tower_skill_card_data.h"
 #include "platform/app/application.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
+#include "screens/chest/chest.h"
 #include "screens/end_game_canvas.h"
 #include "screens/menu/battle_tab.h"
+#include "screens/menu/new_passive_anim.h"
+#include "screens/menu/new_tower_anim.h"
 #include "screens/ui_manager.h"
 #include "skills/active_power.h"
 #include "skills/card_selection_ui.h"
@@ -101,8 +106,41 @@ void AutoplayBot::LeaveEndScreen() {
   end->menuBtn->Press();
 }
 
+bool AutoplayMenu::TapPresentations() {
+  // Each is looked up as its own kind: the chest and the two unlock presentations share no base.
+  const auto tap = [](auto* presentation) {
+    if (!presentation) return false;
+    presentation->Clicked();
+    return true;
+  };
+  const double now = platform::Time::realtimeSinceStartup;
+  const bool tapNow = lastTap_ < 0 || now - lastTap_ >= kTapSeconds;
+  auto* tower = platform::SceneManager::FindObjectOfType<NewTowerAnim>();
+  auto* passive = tower ? nullptr : platform::SceneManager::FindObjectOfType<NewPassiveAnim>();
+  auto* chest = tower || passive ? nullptr : platform::SceneManager::FindObjectOfType<Chest>();
+  if (!tower && !passive && !chest) return false;
+  platform::Object* shown = tower     ? static_cast<platform::Object*>(tower)
+                            : passive ? static_cast<platform::Object*>(passive)
+                                      : chest;
+  if (shown != lastShown_) {
+    lastShown_ = shown;
+    if (tower && tower->towerData)
+      std::printf("Autoplay: a new tower, %s; tapping it open.\n", tower->towerData->skillName.c_str());
+    if (passive && passive->passiveData)
+      std::printf("Autoplay: a new passive, %s; tapping it open.\n", passive->passiveData->skillName.c_str());
+    if (chest) std::printf("Autoplay: a chest; tapping it open.\n");
+    std::fflush(stdout);
+  }
+  if (tapNow && (tap(tower) || tap(passive) || tap(chest))) lastTap_ = now;
+  return true;
+}
+
 void AutoplayMenu::Update() {
   if (pressed_) return;
+  if (TapPresentations()) {
+    wait_.HeldFor(false, 0);  // the menu is looked at again once the presentation has gone
+    return;
+  }
   auto* tab = platform::SceneManager::FindObjectOfType<BattleTab>();
   PlayerData* wallet = PlayerData::Instance();
   if (!tab || !wallet || !tab->battleButton) return;

@@ -67,9 +67,17 @@ class AutoplayBot : public platform::Behaviour {
 
 class AutoplayMenu : public platform::Behaviour {
  public:
+  static constexpr double kTapSeconds = 0.4;  // real time between taps on a presentation
+
   void Update() override;
 
  private:
+  // Taps through an unlock presentation or a chest the way a player does (open, reveal, close);
+  // true while one is on screen.
+  bool TapPresentations();
+
   RealTimeWait wait_;
-  bool pressed_ = false;  // once per menu visit: the scene load ends the visit
+  double lastTap_ = -1;
+  const platform::Object* lastShown_ = nullptr;  // compared only, never followed
+  bool pressed_ = false;                         // once per menu visit: the scene load ends the visit
 };
