@@ -643,12 +643,62 @@ int CheckMenu(const char* pictureFile) {
   const auto isRed = [](Rgb c) { return c.r > 150 && c.g < 110 && c.b < 100; };
   const double selected = ShareInBox(shot, layout.At("", {540, 1812}, {0, 0}, {240, 160}), isRed);
   Check(selected >= 0.3, "the bottom bar's battle button is the selected one (" + Fixed(selected * 100) + "% red)");
-  const double shop = ShareInBox(shot, layout.At("", {98, 1812}, {0, 0}, {160, 160}), isRed);
+  // Below the shop button's badge (a red dot at its top right while an offer is free).
+  const double shop = ShareInBox(shot, layout.At("", {90, 1850}, {0, 0}, {120, 80}), isRed);
   Check(shop < 0.1, "the shop button is not selected (" + Fixed(shop * 100) + "% red)");
   return failures ? 1 : 0;
 }
 
+// A menu page chosen in the bottom bar: its button is the selected (red) one and the battle page
+// is gone; then what the page shows first. The towers page has its first card's pop-up open.
+int CheckMenuPage(const char* pictureFile, const std::string& pageName) {
+  namespace page = wardkeep::battle_page;
+  struct PageLook {
+    const char* name;
+    float selectedX;  // the selected button's centre in the reference (the bar reflows on selection)
+  };
+  static const PageLook pages[] = {{"shop", 132}, {"towers", 336}, {"talents", 941}};
+  const PageLook* look = nullptr;
+  for (const PageLook& p : pages)
+    if (pageName == p.name) look = &p;
+  if (!look) {
+    std::fprintf(stderr, "unknown menu page %s (shop, towers, talents)\n", pageName.c_str());
+    return 2;
+  }
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const ReferenceLayout layout(shot);
+  // Red, even under a pop-up's dim.
+  const auto isRed = [](Rgb c) { return c.r > 40 && c.r > 2 * c.g && c.r > 2 * c.b; };
+  const double selected = ShareInBox(shot, layout.At("", {look->selectedX, 1812}, {0, 0}, {200, 160}), isRed);
+  Check(selected >= 0.3,
+        "the bottom bar's " + pageName + " button is the selected one (" + Fixed(selected * 100) + "% red)");
+  const double start =
+      DrawnShare(shot, layout.At("menu/battle/start_button", page::pageCentre, page::start, page::startSize));
+  // A shown start button matches over 80%; the shop's green price buttons match a third of it.
+  Check(start < 0.5, "the battle page is hidden (its start button " + Fixed(start * 100) + "% matches)");
+  const platform::Vector2 screenCentre{540, 960}, pageCentre{540, 950};
+  if (pageName == "towers") {
+    // The pop-up's panel sits 10 units below the screen's centre; its title and close button on top.
+    CheckDrawnAt(shot, layout.At("menu/towers/title_ribbon", screenCentre, {0, 594}, {760, 124}), "pop-up title", 0.5,
+                 false);
+    const double close = DrawnShare(shot, layout.At("menu/towers/close_button", screenCentre, {404, 610}, {110, 110}));
+    Check(close >= 0.5, "the pop-up's close button is drawn (" + Fixed(close * 100) + "% of its picture matches)");
+    const double name = ShareInBox(shot, layout.At("", screenCentre, {0, 604}, {600, 80}), IsLight);
+    Check(name >= 0.05, "the pop-up names its tower (" + Fixed(name * 100) + "% light pixels)");
+  } else if (pageName == "talents") {
+    CheckDrawnAt(shot, layout.At("cardscreen/title_ribbon", pageCentre, {0, 664}, {580, 154}), "talents title", 0.5,
+                 false);
+  } else {
+    // The shop's gold title heads its scrolling list, 152 units below the page's top.
+    const double title = ShareInBox(shot, layout.At("", {540, 200}, {0, -152}, {500, 110}), IsGold);
+    Check(title >= 0.08, "the shop shows its gold title (" + Fixed(title * 100) + "% gold pixels)");
+  }
+  return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--menu-page") == 0) return CheckMenuPage(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--cards") == 0) return CheckCards(argv[2], argv[3]);
@@ -661,7 +711,8 @@ int main(int argc, char** argv) {
                  "       screenshot_check --towers <battle.png> <places.txt>\n"
                  "       screenshot_check --cards <battle.png> <places.txt>\n"
                  "       screenshot_check --endscreen <end.png>\n"
-                 "       screenshot_check --menu <menu.png>\n");
+                 "       screenshot_check --menu <menu.png>\n"
+                 "       screenshot_check --menu-page <page.png> shop|towers|talents\n");
     return 2;
   }
   Picture before, after;
