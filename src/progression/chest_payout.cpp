@@ -81,3 +81,24 @@ ChestPayout ChestPayout::Pay(const ChestData& chest) {
     PayItems(chest, out);
   return out;
 }
+
+bool ChestPayout::CanPay(const ChestData& chest, std::string* why) {
+  const auto fail = [&](const std::string& reason) {
+    if (why) *why = "chest \"" + chest.chestName + "\" " + reason;
+    return false;
+  };
+  if (chest.rewardAmount <= 0) return fail("has no reward amount");
+  if (chest.towersExp) {
+    const TowersManager* towers = TowersManager::Instance();
+    if (!towers) return fail("has no tower collection to pay");
+    const auto& unlocked = towers->GetUnlockedTowers();
+    if (std::none_of(unlocked.begin(), unlocked.end(), [](const auto* t) { return t != nullptr; }))
+      return fail("has no unlocked tower to pay");
+    return true;
+  }
+  if (!PlayerData::Instance()) return fail("has no inventory to add items to");
+  if (std::none_of(chest.possibleRewards.begin(), chest.possibleRewards.end(),
+                   [](const Item* i) { return i != nullptr; }))
+    return fail("has no possible rewards");
+  return true;
+}

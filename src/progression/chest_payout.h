@@ -7,6 +7,7 @@
 // holding a copy of each to the inventory, which is saved. Draws use the shared generator.
 // Nothing to draw from (no unlocked tower, no possible reward, no manager) is logged as an error
 // and pays nothing.
+#include <string>
 #include <vector>
 
 struct ChestData;
@@ -24,4 +25,8 @@ struct ChestPayout {
   bool empty() const { return towers.empty() && items.empty(); }
 
   static ChestPayout Pay(const ChestData& chest);
+  // Whether Pay would pay anything now (a reward amount, a tower to pay or an item to draw, the
+  // manager that keeps it); when not, `why` says what is missing. Sellers check it before they
+  // take a price, so a chest that cannot pay is never paid for.
+  static bool CanPay(const ChestData& chest, std::string* why = nullptr);
 };

@@ -235,9 +235,14 @@ bool PlayerData::RemoveCurrency(CurrencyType target, int amount) {
 }
 
 void PlayerData::SpendCurrency(CurrencyType costCurrency, int costAmount, Callback value) {
+  // Nothing is sold for real money here: the request is logged and nothing is granted.
+  if (costCurrency == CurrencyType::RealIAPCurrency) {
+    Debug::Log("Real-money purchase requested (" + std::to_string(costAmount) + "); nothing is sold");
+    return;
+  }
   if (HasEnoughCurrency(costCurrency, costAmount)) {
-    RemoveCurrency(costCurrency, costAmount);
-    if (value) value();
+    // The grant follows only a payment that happened.
+    if (RemoveCurrency(costCurrency, costAmount) && value) value();
     return;
   }
   if (InstaShop::HasShop(costCurrency)) {

@@ -156,8 +156,10 @@ TEST_F(PlayerDataTest, SpendingShortOpensTheQuickShopOrSaysThereIsNone) {
   EXPECT_EQ(ran, 1);
   EXPECT_TRUE(log.ContainsError("No shop found for currency type RewardedVideo"));
   EXPECT_TRUE(log.ContainsError("No shop available for currency type RewardedVideo"));
+  // Nothing is sold for real money: the request is only logged.
   wallet->SpendCurrency(CurrencyType::RealIAPCurrency, 999, [&] { ++ran; });
-  EXPECT_EQ(ran, 2);
+  EXPECT_EQ(ran, 1);
+  EXPECT_TRUE(log.Contains("Real-money purchase requested", platform::LogType::Log));
   EXPECT_EQ(wallet->GetCurrencyAmount(CurrencyType::RealIAPCurrency), 0);
   wallet->SpendCurrency(CurrencyType::Gems, 50);
   EXPECT_EQ(gemsShop->openCount, 2);

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progression/chest_payout.h"
 #include "progression/player_data.h"
 #include "screens/chest/chest.h"
 #include "screens/menu/notification_container.h"
@@ -76,6 +77,12 @@ void ChestOffer::OnButtonClick() {
   PlayerData* wallet = PlayerData::Instance();
   if (!step || !wallet) {
     Debug::LogError("ChestOffer: no price or no wallet; nothing is bought");
+    return;
+  }
+  // Checked before any price: a chest that would pay nothing is not sold.
+  std::string why;
+  if (!chest || !ChestPayout::CanPay(*chest, &why)) {
+    Debug::LogError("ChestOffer: " + (chest ? why : std::string("no chest template")) + "; nothing is bought");
     return;
   }
   if (IsVideo(*step)) {

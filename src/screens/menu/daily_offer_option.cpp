@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "progression/chest_payout.h"
 #include "progression/player_data.h"
 #include "progression/towers_manager.h"
 #include "screens/chest/chest.h"
@@ -271,6 +272,16 @@ void DailyOfferOption::ProcessPurchase() {
     Debug::Log("Shop: real-money purchase requested for " + offer->offerName + " at $" + std::to_string(step->amount) +
                "; nothing is sold");
     return;
+  }
+  if (offer->offerType == OfferType::chest) {
+    // Nothing is charged or counted for a chest that would pay nothing.
+    std::string why;
+    if (!offer->chestPrefab || !ChestPayout::CanPay(*offer->chestPrefab, &why)) {
+      Debug::LogError("Shop: slot " + std::to_string(index) + ": " +
+                      (offer->chestPrefab ? why : std::string("the chest offer has no chest template")) +
+                      "; nothing is bought");
+      return;
+    }
   }
   const CurrencyType currency = step->currencyType;
   const int price = step->amount;

@@ -292,6 +292,9 @@ void ShopTab::Awake() {
   LoadData();
   UpdateDailyOffers();
   walletToken = PlayerData::OnCurrencyUpdated.Subscribe([this](CurrencyType, int) { UpdateOffersUI(); });
+  // A card bought or unlocked elsewhere leaves the cards section at once.
+  towersToken = TowersManager::TowersModified.Subscribe([this](TowersManager&) { UpdateCardsShop(); });
+  passivesToken = TowersManager::PassivesModified.Subscribe([this](TowersManager&) { UpdateCardsShop(); });
   listening = true;
   UpdateOffersUI();
   started = true;
@@ -310,6 +313,10 @@ void ShopTab::Update() {
 }
 
 void ShopTab::OnDestroy() {
-  if (listening) PlayerData::OnCurrencyUpdated.Unsubscribe(walletToken);
+  if (listening) {
+    PlayerData::OnCurrencyUpdated.Unsubscribe(walletToken);
+    TowersManager::TowersModified.Unsubscribe(towersToken);
+    TowersManager::PassivesModified.Unsubscribe(passivesToken);
+  }
   listening = false;
 }

@@ -101,6 +101,8 @@ class ShopTab : public com::Velmo::Tools::CachedReferences {
   void RefreshIfNewDay();
 
   platform::EventToken walletToken = 0;
+  platform::EventToken towersToken = 0;
+  platform::EventToken passivesToken = 0;
   bool listening = false;
   bool started = false;
   long long _shownMinutes = -1;

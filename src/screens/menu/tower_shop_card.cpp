@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
@@ -108,11 +109,21 @@ void TowerShopCard::OnClick() {
         return;
       }
       const SkillCardData* card = skill;
-      wallet->SpendCurrency(skill->unlockCurrencyType, skill->unlockCost, [card] {
-        if (TowersManager* manager = TowersManager::Instance())
-          manager->StartSkillUnlockAnimation(*card);
+      TowersManager* manager = TowersManager::Instance();
+      if (!manager) {
+        Debug::LogError("TowerShopCard: no TowersManager to unlock " + skill->skillName);
+        return;
+      }
+      wallet->SpendCurrency(skill->unlockCurrencyType, skill->unlockCost, [card, manager] {
+        // A paid card is the player's at once: nothing offers a bought card again, so a
+        // presentation left before it shows the card must not lose it. The presentation then
+        // only shows what is already stored.
+        if (card->isTower)
+          manager->UnlockTower(card->skillID);
         else
-          Debug::LogError("TowerShopCard: no TowersManager to unlock " + card->skillName);
+          manager->UnlockPassive(card->skillID);
+        platform::Prefs::Save();
+        manager->StartSkillUnlockAnimation(*card);
       });
       return;
     }

@@ -116,3 +116,15 @@ TEST_F(ChestOfferTest, AnOfferMadeInertIsGreyedAndLosesItsBadge) {
 }
 
 }  // namespace
+
+TEST_F(ChestOfferTest, AChestThatWouldPayNothingIsNeitherPaidForNorShown) {
+  // The royal chest's template loses its items (a broken content entry).
+  const_cast<ChestData*>(Shop().chestOffers[0].chest)->possibleRewards.clear();
+  SetWallet(CurrencyType::Gems, 500);
+  Build();
+  wktest::LogCapture log;
+  tab->chestOptions[0]->button->Press();
+  EXPECT_EQ(Held(CurrencyType::Gems), 500);
+  EXPECT_EQ(Chests(), 0u);
+  EXPECT_TRUE(log.ContainsError("chest \"Royal Chest\" has no possible rewards; nothing is bought"));
+}

@@ -184,6 +184,20 @@ TEST_F(DailyOfferOptionTest, AnItemOfferWhoseTemplateIsGoneIsCountedAndGivesAndT
   EXPECT_FALSE(Prefs::IsDirty());
 }
 
+TEST_F(DailyOfferOptionTest, AChestOfferThatWouldPayNothingTakesAndCountsNothing) {
+  ChestData& empty = AddChest("Hollow Chest", false);
+  empty.possibleRewards.clear();
+  DailyOfferOptionScriptable& offer = AddOffer("hollow_chest", OfferType::chest, {Price(CurrencyType::Gems, 60)});
+  offer.chestPrefab = &empty;
+  DailyOfferOption* slot = SlotWith(offer);
+  wktest::LogCapture log;
+  slot->ProcessPurchase();
+  EXPECT_TRUE(log.ContainsError("chest \"Hollow Chest\" has no possible rewards; nothing is bought"));
+  EXPECT_EQ(Held(CurrencyType::Gems), 100);
+  EXPECT_EQ(ShopTab::GetDailyPurchaseCount(3), 0);
+  EXPECT_EQ(platform::SceneManager::FindObjectsOfType<Chest>(true).size(), 0u);
+}
+
 TEST_F(DailyOfferOptionTest, ARealMoneyPriceOnlyLogsTheRequest) {
   DailyOfferOptionScriptable& offer =
       AddOffer("gem_hoard", OfferType::currency, {Price(CurrencyType::RealIAPCurrency, 5)});

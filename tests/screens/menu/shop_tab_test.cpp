@@ -13,6 +13,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/text.h"
 #include "screens/menu/shop_page_fixture.h"
+#include "screens/menu/tower_shop_card.h"
 
 using namespace std::chrono;
 using platform::Prefs;
@@ -290,3 +291,22 @@ TEST_F(ShopDailyOffersTest, TheShippedOffersFillEveryRandomSlotFromTheFirstDay) 
 }
 
 }  // namespace
+
+TEST_F(ShopDailyOffersTest, TheCardsSectionSellsWhatIsLeftAndLeavesWhenItIsUnlocked) {
+  TowerSkillCardData& bolt = AddTower("Twin Bolt", UnlockType::Currency);
+  bolt.unlockCost = 300;
+  bolt.unlockCurrencyType = CurrencyType::Gems;
+  AddDefaultOffers();
+  Build();
+  ASSERT_FALSE(tab->cardsShopObjects.empty());
+  for (platform::GameObject* o : tab->cardsShopObjects) EXPECT_TRUE(o->activeSelf());
+  ASSERT_FALSE(tab->towerShopCards.empty());
+  EXPECT_EQ(tab->towerShopCards[0]->skill, &bolt);
+  EXPECT_TRUE(tab->towerShopCards[0]->gameObject()->activeSelf());
+  for (size_t k = 1; k < tab->towerShopCards.size(); ++k)
+    EXPECT_FALSE(tab->towerShopCards[k]->gameObject()->activeSelf()) << "card " << k << " has nothing to sell";
+
+  // Unlocked elsewhere (its presentation, the bought card itself): the section goes at once.
+  towersManager->UnlockTower(bolt.skillID);
+  for (platform::GameObject* o : tab->cardsShopObjects) EXPECT_FALSE(o->activeSelf());
+}

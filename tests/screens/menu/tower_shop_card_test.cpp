@@ -9,6 +9,7 @@
 #include "content/passive_skill_card_data.h"
 #include "content/tower_skill_card_data.h"
 #include "platform/core/scene.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -128,11 +129,20 @@ TEST_F(TowerShopCardTest, BuyingForCurrencyPaysAndStartsThePresentation) {
   card->button->Press();
   EXPECT_EQ(playerData->Gems(), 50);
   EXPECT_EQ(TowerPresentations(), 1u);
+  // Paid is owned: a presentation closed before it shows the card (a scene load, the game shut)
+  // loses nothing, since nothing offers a bought card again.
+  EXPECT_TRUE(manager->IsTowerUnlocked(t));
+  EXPECT_FALSE(platform::Prefs::IsDirty()) << "the unlock is on disk with the payment";
+  for (NewTowerAnim* anim : platform::SceneManager::FindObjectsOfType<NewTowerAnim>(true))
+    platform::Destroy(anim->gameObject());
+  world.StepFrame();
+  EXPECT_TRUE(manager->IsTowerUnlocked(t));
 
   card->Assign(p);
   card->OnClick();
   EXPECT_EQ(playerData->Gold(), 500);
   EXPECT_EQ(PassivePresentations(), 1u);
+  EXPECT_TRUE(TowersManager::IsPassiveUnlocked(p));
 }
 
 TEST_F(TowerShopCardTest, ShortOfGemsOpensTheGemQuickShopAndBuysNothing) {
