@@ -317,6 +317,7 @@ void DailyOfferOption::Grant() {
   }
   // On disk before anything is shown: a window closed now keeps both the count and the reward.
   platform::Prefs::Save();
+  OnRewardShown.Invoke(*this);
 
   if (bought.offerType == OfferType::chest) {
     if (bought.chestPrefab) {

@@ -58,6 +58,10 @@ class DailyOfferOption : public com::Velmo::Tools::CachedReferences {
 
   // Looks up an item template by name ("Items/" + resourcesName); the content database by default.
   using ItemTemplateLookup = std::function<const Item*(const std::string& name)>;
+  // Raised when a purchase's reward starts to show (the chest, the flying currency), which is
+  // after the purchase is on disk.
+  static inline platform::Event<DailyOfferOption&> OnRewardShown;
+
   static void SetItemTemplateLookup(ItemTemplateLookup lookup);
   static const Item* FindItemTemplate(const std::string& resourcesName);
 

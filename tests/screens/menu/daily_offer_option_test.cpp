@@ -138,7 +138,17 @@ TEST_F(DailyOfferOptionTest, APurchaseIsPaidCountedAndSavedBeforeItsRewardShows)
     const size_t itemsBefore = playerData ? playerData->inventory().size() : 0;
     DailyOfferOption* slot = SlotWith(offer);
 
+    // The store's state the moment the reward starts to show.
+    int shown = 0;
+    bool dirtyWhenShown = true;
+    const platform::EventToken token = DailyOfferOption::OnRewardShown.Subscribe([&](DailyOfferOption&) {
+      ++shown;
+      dirtyWhenShown = Prefs::IsDirty();
+    });
     slot->ProcessPurchase();  // no frame runs between the purchase and these checks
+    DailyOfferOption::OnRewardShown.Unsubscribe(token);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(dirtyWhenShown) << "the purchase is on disk before its reward shows";
     EXPECT_FALSE(Prefs::IsDirty()) << "the store is on disk";
     EXPECT_EQ(Prefs::GetInt(ShopTab::GetPurchaseAmountKey(3)), 1);
     EXPECT_EQ(Prefs::GetInt("gems"), 80) << "paid once";

@@ -211,8 +211,14 @@ TEST_F(ShopDailyOffersTest, ACorruptOrMissingDayFileIsReportedAndANewSelectionDr
     Reload();
     if (c.text) {
       EXPECT_TRUE(log.AnyErrorContains("todayShop.json", c.problem)) << testing::PrintToString(log.Errors());
+      // The unreadable file is kept for inspection, as it was.
+      std::optional<std::string> aside = platform::Files::ReadAllText(SaveFile() + ".corrupt");
+      ASSERT_TRUE(aside) << "kept aside";
+      EXPECT_EQ(*aside, c.text);
+      platform::Files::Delete(SaveFile() + ".corrupt");
     } else {
       EXPECT_TRUE(log.Contains(c.problem, platform::LogType::Log));
+      EXPECT_TRUE(log.Contains("todayShop.json", platform::LogType::Log)) << "the missing file is named";
     }
     EXPECT_FALSE(ShowsSentinel());
     EXPECT_EQ(Distinct(Selection()).size(), 3u);

@@ -123,22 +123,28 @@ struct SocketCase {
 TEST_F(TalentsPageTest, SocketsFollowTheBoughtCountsAndTheGold) {
   Build(0, 0, 0);
   const SocketCase cases[] = {
-      // S = 0, B = 0: small 0 free and buyable, small 1 needs a big talent, big 0 costs 50.
+      // S = 0, B = 0: small 0 free and buyable, small 1 hidden (not next), big 0 costs 50.
       {0, 0, 100, false, 0, false, false, 0, true},
       {0, 0, 100, false, 1, true, false, 50, false},
       {0, 0, 100, true, 0, false, false, 50, true},
       {0, 0, 100, true, 1, true, false, 230, false},
+      // S = 1, B = 0: small 1 is next but waits for the first big talent; big 0 still buyable.
+      {1, 0, 100, false, 1, true, false, 50, false},
+      {1, 0, 100, true, 0, false, false, 50, true},
       // S = 1, B = 1: small 1 costs 50; big 1 waits for four small talents.
       {1, 1, 100, false, 0, false, true, 0, false},
       {1, 1, 100, false, 1, false, false, 50, true},
       {1, 1, 100, true, 0, false, true, 50, false},
       {1, 1, 100, true, 1, true, false, 230, false},
-      // S = 4, B = 1: small 4 buyable, small 5 needs a second big one, big 1 costs 230.
+      // S = 4, B = 1: small 4 buyable, small 5 hidden (not next), big 1 costs 230.
+      // S = 5, B = 1: small 5 is next but waits for a second big talent.
       {4, 1, 150, false, 3, false, true, 110, false},
       {4, 1, 150, false, 4, false, false, 140, true},
       {4, 1, 150, false, 5, true, false, 170, false},
       {4, 1, 150, true, 1, false, false, 230, false},
       {4, 1, 150, true, 2, true, false, 360, false},
+      {5, 1, 500, false, 5, true, false, 170, false},
+      {5, 1, 500, true, 1, false, false, 230, true},
   };
   for (const SocketCase& c : cases) {
     talents->SetSmallTalentsUnlocked(c.s);
