@@ -42,12 +42,12 @@ namespace {
 using namespace platform;
 
 constexpr int kColumns = 3;
-constexpr float kContentWidth = 1020;
-constexpr Vector2 kSpacing{20, 26};
-constexpr Vector2 kOfferCell{320, 440};
-constexpr Vector2 kChestCell{320, 450};
-constexpr Vector2 kExchangeCell{320, 300};
-constexpr Vector2 kCardCell{320, 460};
+constexpr float kContentWidth = 960;  // a 9 : 20 phone shows about 965 units across
+constexpr Vector2 kSpacing{16, 26};
+constexpr Vector2 kOfferCell{300, 440};
+constexpr Vector2 kChestCell{300, 450};
+constexpr Vector2 kExchangeCell{300, 300};
+constexpr Vector2 kCardCell{300, 460};
 constexpr Vector2 kHeaderSize{720, 110};
 
 constexpr Color kTitleColor = palette::gold;

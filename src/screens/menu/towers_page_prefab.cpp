@@ -33,8 +33,8 @@ namespace {
 
 using namespace platform;
 
-constexpr Vector2 kCardSize{310, 420};
-constexpr Vector2 kCardSpacing{26, 30};
+constexpr Vector2 kCardSize{296, 420};
+constexpr Vector2 kCardSpacing{18, 30};
 constexpr int kColumns = 3;
 constexpr Vector2 kHeaderSize{760, 110};
 constexpr int kMinStatRows = 4;
@@ -167,7 +167,7 @@ GameObject* AddHeader(const char* name, Transform* content, const char* art, con
 }
 
 Transform* AddGrid(const char* name, Transform* content) {
-  RectTransform* rt = AddChildRect(name, content, {0, 0}, {1040, kCardSize.y});
+  RectTransform* rt = AddChildRect(name, content, {0, 0}, {960, kCardSize.y});
   auto* grid = rt->gameObject()->AddComponent<GridLayoutGroup>();
   grid->cellSize = kCardSize;
   grid->spacing = kCardSpacing;
