@@ -5,9 +5,12 @@
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/content_size_fitter.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/vertical_layout_group.h"
 
 namespace wardkeep {
 
@@ -76,6 +79,31 @@ Button* AddArtButton(RectTransform* rt, const std::string& spriteName, Color fal
   button->targetGraphic = Ref<Graphic>(image);
   if (face) *face = image;
   return button;
+}
+
+RectTransform* AddVerticalList(RectTransform* view, float top, float bottom, float spacing, ScrollRect** scroll) {
+  AddImage(view, Sprite::White(), {0, 0, 0, 0})->raycastTarget = true;
+  auto* scrollRect = view->gameObject()->AddComponent<ScrollRect>();
+  scrollRect->vertical = true;
+  scrollRect->horizontal = false;
+  GameObject* contentObject = GameObject::CreateWith<RectTransform>("Content", view);
+  auto* content = static_cast<RectTransform*>(contentObject->transform());
+  content->SetAnchors({0, 1}, {1, 1});
+  content->SetPivot({0.5f, 1});
+  content->SetAnchoredPosition({0, 0});
+  content->SetSizeDelta({0, 0});
+  auto* layout = contentObject->AddComponent<VerticalLayoutGroup>();
+  layout->padding = {0, 0, top, bottom};
+  layout->spacing = spacing;
+  layout->childAlignment = TextAnchor::UpperCenter;
+  layout->childControlWidth = false;
+  layout->childForceExpandWidth = false;
+  layout->childControlHeight = true;
+  layout->childForceExpandHeight = false;
+  contentObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  scrollRect->content = content;
+  if (scroll) *scroll = scrollRect;
+  return content;
 }
 
 }  // namespace wardkeep

@@ -15,6 +15,7 @@ class Text;
 class Image;
 class Sprite;
 class Button;
+class ScrollRect;
 }  // namespace platform
 
 namespace wardkeep {
@@ -50,5 +51,12 @@ platform::Image* AddArtImage(platform::RectTransform* rt, const std::string& spr
 // face goes to `face` when asked for. The caller adds the label, placed as its art wants it.
 platform::Button* AddArtButton(platform::RectTransform* rt, const std::string& spriteName, platform::Color fallback,
                                platform::Color artTint = platform::Color::white(), platform::Image** face = nullptr);
+
+// A vertically scrolling list over `view`: a clear backing that takes the drag on empty places, the
+// ScrollRect, and the returned content, a top-anchored column that grows with its children
+// (centred, each at its own width and preferred height), with `top` / `bottom` padding and
+// `spacing` between children. The scroll view goes to `scroll` when asked for.
+platform::RectTransform* AddVerticalList(platform::RectTransform* view, float top, float bottom, float spacing,
+                                         platform::ScrollRect** scroll = nullptr);
 
 }  // namespace wardkeep

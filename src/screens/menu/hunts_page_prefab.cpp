@@ -12,13 +12,10 @@
 #include "platform/core/scene.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
-#include "platform/ui/content_size_fitter.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/ui/vertical_layout_group.h"
 #include "progression/level_manager.h"
 #include "screens/effects/button_clicks.h"
 #include "screens/menu/hunt_banner_ui.h"
@@ -227,28 +224,7 @@ HuntsTab* BuildHuntsPage(RectTransform* page, Transform* overlayRoot) {
   tab->freeTicketTimer = AddLabel("Text", timer, {32, 0}, {440, 70}, "", 40, kCream);
 
   RectTransform* scroll = AddChildRect("Scroll", root, {0, -110}, {1080, 1280});
-  // Empty places of the list still take the drag.
-  AddImage(scroll, Sprite::White(), {0, 0, 0, 0})->raycastTarget = true;
-  auto* scrollRect = scroll->gameObject()->AddComponent<ScrollRect>();
-  scrollRect->vertical = true;
-  scrollRect->horizontal = false;
-
-  GameObject* contentObject = GameObject::CreateWith<RectTransform>("Content", scroll);
-  auto* content = static_cast<RectTransform*>(contentObject->transform());
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetAnchoredPosition({0, 0});
-  content->SetSizeDelta({0, 0});
-  auto* layout = contentObject->AddComponent<VerticalLayoutGroup>();
-  layout->padding = {0, 0, 16, 48};
-  layout->spacing = 26;
-  layout->childAlignment = TextAnchor::UpperCenter;
-  layout->childControlWidth = false;
-  layout->childForceExpandWidth = false;
-  layout->childControlHeight = true;
-  layout->childForceExpandHeight = false;
-  contentObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  scrollRect->content = content;
+  RectTransform* content = AddVerticalList(scroll, 16, 48, 26);
 
   // Only the headers and the banners are children of the list: the tab orders them as siblings.
   tab->unlockedHuntsHeader = AddHeader("UnlockedHuntsHeader", content, "header_ribbon", "Unlocked Hunts", kHeaderColor);

@@ -14,14 +14,11 @@
 #include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
-#include "platform/ui/content_size_fitter.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/ui/vertical_layout_group.h"
 #include "progression/towers_manager.h"
 #include "screens/chest/gear_buy_pop_up.h"
 #include "screens/chest/gear_item_element.h"
@@ -216,28 +213,7 @@ ShopTab* BuildShopPage(RectTransform* page, RectTransform* overlays) {
   }
 
   RectTransform* scroll = AddStretchedRect("Scroll", root);
-  AddImage(scroll, Sprite::White(), {0, 0, 0, 0})->raycastTarget = true;  // empty places take the drag
-  auto* scrollRect = scroll->gameObject()->AddComponent<ScrollRect>();
-  scrollRect->vertical = true;
-  scrollRect->horizontal = false;
-  tab->scrollRect = scrollRect;
-
-  GameObject* contentObject = GameObject::CreateWith<RectTransform>("Content", scroll);
-  auto* content = static_cast<RectTransform*>(contentObject->transform());
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetAnchoredPosition({0, 0});
-  content->SetSizeDelta({0, 0});
-  auto* layout = contentObject->AddComponent<VerticalLayoutGroup>();
-  layout->padding = {0, 0, 12, 60};
-  layout->spacing = 22;
-  layout->childAlignment = TextAnchor::UpperCenter;
-  layout->childControlWidth = false;
-  layout->childForceExpandWidth = false;
-  layout->childControlHeight = true;
-  layout->childForceExpandHeight = false;
-  contentObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  scrollRect->content = content;
+  RectTransform* content = AddVerticalList(scroll, 12, 60, 22, &tab->scrollRect);
 
   // The daily offers and their countdown.
   AddLabel("Title", AddFixedHeight("Title", content, {900, 100}), {0, 0}, {900, 100}, "Shop", 84, kTitleColor);

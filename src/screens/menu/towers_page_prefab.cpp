@@ -12,14 +12,11 @@
 #include "platform/core/scene.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
-#include "platform/ui/content_size_fitter.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/ui/vertical_layout_group.h"
 #include "progression/towers_manager.h"
 #include "screens/menu/notification_container.h"
 #include "screens/menu/tower_upgrade_burst.h"
@@ -182,29 +179,7 @@ Transform* AddGrid(const char* name, Transform* content) {
 void BuildCollection(Collection& c, Transform* root, const char* name, int cards, const std::string& noun) {
   RectTransform* tab = AddChildRect(name, root, {0, -78}, {1080, 1344});
   c.tab = tab->gameObject();
-  // Empty places of the list still take the drag.
-  AddImage(tab, Sprite::White(), {0, 0, 0, 0})->raycastTarget = true;
-  auto* scroll = tab->gameObject()->AddComponent<ScrollRect>();
-  scroll->vertical = true;
-  scroll->horizontal = false;
-  c.scrollRect = scroll;
-
-  GameObject* contentObject = GameObject::CreateWith<RectTransform>("Content", tab);
-  auto* content = static_cast<RectTransform*>(contentObject->transform());
-  content->SetAnchors({0, 1}, {1, 1});
-  content->SetPivot({0.5f, 1});
-  content->SetAnchoredPosition({0, 0});
-  content->SetSizeDelta({0, 0});
-  auto* layout = contentObject->AddComponent<VerticalLayoutGroup>();
-  layout->padding = {0, 0, 18, 60};
-  layout->spacing = 24;
-  layout->childAlignment = TextAnchor::UpperCenter;
-  layout->childControlWidth = false;
-  layout->childForceExpandWidth = false;
-  layout->childControlHeight = true;
-  layout->childForceExpandHeight = false;
-  contentObject->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = content;
+  RectTransform* content = AddVerticalList(tab, 18, 60, 24, &c.scrollRect);
 
   c.unlockedHeader = AddHeader("UnlockedHeader", content, "header_ribbon", "Your " + noun, kHeaderColor);
   c.unlockedParent = AddGrid("UnlockedCards", content);
