@@ -17,7 +17,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
-#include "screens/chest/chest.h"
+#include "screens/chest/tap_to_open_presentation.h"
 #include "screens/end_game_canvas.h"
 #include "screens/menu/battle_tab.h"
 #include "screens/menu/new_passive_anim.h"
@@ -107,31 +107,23 @@ void AutoplayBot::LeaveEndScreen() {
 }
 
 bool AutoplayMenu::TapPresentations() {
-  // Each is looked up as its own kind: the chest and the two unlock presentations share no base.
-  const auto tap = [](auto* presentation) {
-    if (!presentation) return false;
-    presentation->Clicked();
-    return true;
-  };
-  const double now = platform::Time::realtimeSinceStartup;
-  const bool tapNow = lastTap_ < 0 || now - lastTap_ >= kTapSeconds;
-  auto* tower = platform::SceneManager::FindObjectOfType<NewTowerAnim>();
-  auto* passive = tower ? nullptr : platform::SceneManager::FindObjectOfType<NewPassiveAnim>();
-  auto* chest = tower || passive ? nullptr : platform::SceneManager::FindObjectOfType<Chest>();
-  if (!tower && !passive && !chest) return false;
-  platform::Object* shown = tower     ? static_cast<platform::Object*>(tower)
-                            : passive ? static_cast<platform::Object*>(passive)
-                                      : chest;
+  auto* shown = platform::SceneManager::FindObjectOfType<TapToOpenPresentation>();
+  if (!shown) return false;
   if (shown != lastShown_) {
     lastShown_ = shown;
-    if (tower && tower->towerData)
+    if (auto* tower = dynamic_cast<NewTowerAnim*>(shown); tower && tower->towerData)
       std::printf("Autoplay: a new tower, %s; tapping it open.\n", tower->towerData->skillName.c_str());
-    if (passive && passive->passiveData)
+    else if (auto* passive = dynamic_cast<NewPassiveAnim*>(shown); passive && passive->passiveData)
       std::printf("Autoplay: a new passive, %s; tapping it open.\n", passive->passiveData->skillName.c_str());
-    if (chest) std::printf("Autoplay: a chest; tapping it open.\n");
+    else
+      std::printf("Autoplay: a chest; tapping it open.\n");
     std::fflush(stdout);
   }
-  if (tapNow && (tap(tower) || tap(passive) || tap(chest))) lastTap_ = now;
+  const double now = platform::Time::realtimeSinceStartup;
+  if (lastTap_ < 0 || now - lastTap_ >= kTapSeconds) {
+    shown->Clicked();
+    lastTap_ = now;
+  }
   return true;
 }
 

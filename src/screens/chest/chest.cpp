@@ -9,7 +9,6 @@
 #include "content/chest_data.h"
 #include "content/item_data.h"
 #include "content/tower_skill_card_data.h"
-#include "platform/audio/haptics.h"
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 #include "platform/tween/transform_tweens.h"
@@ -17,88 +16,14 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "screens/chest/chest_click_trigger.h"
 #include "screens/chest/chest_feedback.h"
 #include "screens/chest/chest_presentation.h"
 #include "screens/chest/gear_item_element.h"
-#include "screens/effects/sound_manager.h"
 #include "screens/palette.h"
 #include "screens/ui_build.h"
 
-using platform::HapticPreset;
-using platform::Haptics;
-
-void Chest::Awake() {
-  if (clickTrigger) _clickToken = clickTrigger->pointerDown.Subscribe([this] { Clicked(); });
-  // The reveal follows the open effect, however long the template makes it.
-  if (openFeedback) _openToken = openFeedback->played.Subscribe([this] { LoadItems(); });
-}
-
-void Chest::Start() {
-  wardkeep::HideTapToContinue(tapToContinue, tapToContinueTxt);
-  if (SoundManager* sound = SoundManager::Instance()) {
-    sound->LowerMusic(uniqueID.ToString());
-    _musicHeld = true;
-  }
-  PlaySFX(onAppearSFX, 1.0f);
-  if (appearFeedback) appearFeedback->Play();
-}
-
-void Chest::OnDestroy() {
-  ReleaseMusic();
-  if (clickTrigger && _clickToken) clickTrigger->pointerDown.Unsubscribe(_clickToken);
-  if (openFeedback && _openToken) openFeedback->played.Unsubscribe(_openToken);
-}
-
-void Chest::ReleaseMusic() {
-  if (!_musicHeld) return;
-  _musicHeld = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->RestoreMusic(uniqueID.ToString());
-}
-
-void Chest::Clicked() {
-  if (gameObject()->IsDestroyPending()) return;
-  if (appearFeedback) appearFeedback->Stop();
-  ++clickCount;
-  if (clickFeedback) clickFeedback->Stop();
-  // The model's rest pose: facing the player at its own size.
-  if (chestObj) {
-    chestObj->SetLocalEulerAngles({0, 0, 0});
-    chestObj->SetLocalScale({1, 1, 1});
-  }
-  wardkeep::ShowTapProgress(tapPips, tapHint, clickCount);
-
-  if (clickCount < wardkeep::kTapsToOpen) {
-    if (clickFeedback) {
-      clickFeedback->intensity = 1 + 0.25f * static_cast<float>(clickCount);
-      clickFeedback->Play();
-    }
-    Haptics::PlayPreset(HapticPreset::LightImpact);
-    PlaySFX(onTapSFX, 1 + 0.1f * static_cast<float>(clickCount));
-  } else if (clickCount == wardkeep::kTapsToOpen) {
-    PlaySFX(onTapSFX, 1.5f);
-    PlaySFX(onOpenSFX, 1.0f);
-    if (openFeedback)
-      openFeedback->Play();
-    else
-      LoadItems();
-    Haptics::PlayPreset(HapticPreset::Success);
-    DelayedAction(kCreakDelay, [this] { PlaySFX(creakSFX, 1.0f); });
-  }
-
-  if (completedAnimation) {
-    PlaySFX(closeSFX, 1.0f);
-    ReleaseMusic();
-    platform::Destroy(gameObject());
-    return;
-  }
-  if (showingItems) itemDelay = kFastItemDelay;
-}
-
 void Chest::LoadItems() {
-  if (_revealStarted) return;
-  _revealStarted = true;
-  StartRoutine(_LoadItems());
+  if (BeginReveal()) StartRoutine(_LoadItems());
 }
 
 platform::Routine Chest::_LoadItems() {
@@ -174,20 +99,11 @@ Chest* CreateChest(const ChestData& data) {
   chest->rewardAmount = data.rewardAmount;
   chest->maxDifferentTowers = data.maxDifferentTowers;
   chest->possibleRewards = data.possibleRewards;
-  chest->clickTrigger = p.clickTrigger;
-  chest->appearFeedback = p.appearFeedback;
-  chest->clickFeedback = p.clickFeedback;
-  chest->openFeedback = p.openFeedback;
-  chest->tapToContinue = p.tapToContinue;
-  chest->tapToContinueTxt = p.tapToContinueTxt;
-  chest->tapHint = p.tapHint;
-  chest->tapPips = p.tapPips;
+  chest->Attach(p);
   chest->chestObj = p.model;
 
   const std::string picture = data.chestSprite.name.empty() ? std::string("chests/gear") : data.chestSprite.name;
-  Image* chestImage = AddArtImage(p.model, picture, Color{0.55f, 0.36f, 0.18f, 1});
-  chestImage->preserveAspect = true;
-  p.openFeedback->modelImage = chestImage;
+  AddModelPicture(p, picture, Color{0.55f, 0.36f, 0.18f, 1});
   p.openFeedback->openSprite = OpenSprite(SpriteRef{picture});
 
   chest->onAppearSFX = battle::PlayableClip(ClipRef{"whoosh"});

@@ -115,6 +115,13 @@ ChestPresentation BuildChestPresentation(const std::string& name, const std::str
   return p;
 }
 
+Image* AddModelPicture(const ChestPresentation& parts, const std::string& spriteName, Color fallback) {
+  Image* picture = AddArtImage(parts.model, spriteName, fallback);
+  picture->preserveAspect = true;
+  if (parts.openFeedback) parts.openFeedback->modelImage = picture;
+  return picture;
+}
+
 void ShowTapProgress(const std::vector<Image*>& pips, GameObject* hint, int taps) {
   for (size_t i = 0; i < pips.size(); ++i)
     if (pips[i]) pips[i]->SetColor(static_cast<int>(i) < taps ? kPipOn : kPipOff);

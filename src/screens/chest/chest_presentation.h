@@ -59,6 +59,11 @@ ChestPresentation BuildChestPresentation(const std::string& name, const std::str
                                          platform::Vector2 stageCentre, platform::Vector2 modelSize,
                                          platform::Vector2 openOffset, float openScale);
 
+// Puts the closed picture `spriteName` (AddArtImage's, its aspect kept) on the model; the open
+// effect works on it.
+platform::Image* AddModelPicture(const ChestPresentation& parts, const std::string& spriteName,
+                                 platform::Color fallback);
+
 // Lights the first `taps` pips; from kTapsToOpen on the hint goes away.
 void ShowTapProgress(const std::vector<platform::Image*>& pips, platform::GameObject* hint, int taps);
 

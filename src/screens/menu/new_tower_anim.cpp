@@ -1,23 +1,15 @@
 #include "screens/menu/new_tower_anim.h"
 
 #include <cmath>
+#include <string>
 
 #include "content/tower_skill_card_data.h"
-#include "platform/audio/haptics.h"
-#include "platform/core/debug.h"
 #include "platform/render/sprite.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/towers_manager.h"
-#include "screens/chest/chest_click_trigger.h"
-#include "screens/chest/chest_feedback.h"
-#include "screens/chest/chest_presentation.h"
-#include "screens/effects/sound_manager.h"
-
-using platform::HapticPreset;
-using platform::Haptics;
 
 namespace {
 
@@ -98,110 +90,21 @@ void NewTowerAnim::LoadTowerData(const TowerSkillCardData& tower) {
   if (!clickTrigger) InstaFinish();
 }
 
-void NewTowerAnim::Awake() {
-  if (clickTrigger) _clickToken = clickTrigger->pointerDown.Subscribe([this] { Clicked(); });
-  if (openFeedback) _openToken = openFeedback->played.Subscribe([this] { ShowTower(); });
+void NewTowerAnim::OnTap() {
+  if (Builder* builder = clickCount % 2 ? builder1 : builder0) builder->ChangeAnimation("build");
 }
 
-void NewTowerAnim::Start() {
-  wardkeep::HideTapToContinue(tapToContinue, tapToContinueTxt);
-  if (SoundManager* sound = SoundManager::Instance()) {
-    sound->MuteMusic(uniqueID.ToString());
-    _musicHeld = true;
-  }
-  PlaySFX(onAppearSFX, 1.0f);
-  if (appearFeedback) appearFeedback->Play();
-}
-
-void NewTowerAnim::OnDestroy() {
-  ReleaseMusic();
-  if (clickTrigger && _clickToken) clickTrigger->pointerDown.Unsubscribe(_clickToken);
-  if (openFeedback && _openToken) openFeedback->played.Unsubscribe(_openToken);
-}
-
-void NewTowerAnim::ReleaseMusic() {
-  if (!_musicHeld) return;
-  _musicHeld = false;
-  if (SoundManager* sound = SoundManager::Instance()) sound->RestoreMusic(uniqueID.ToString());
-}
-
-void NewTowerAnim::Clicked() {
-  if (gameObject()->IsDestroyPending()) return;
-  if (appearFeedback) appearFeedback->Stop();
-  if (clickFeedback) clickFeedback->Stop();
-  ++clickCount;
-  if (buildAnim) {
-    buildAnim->SetLocalEulerAngles({0, 0, 0});
-    buildAnim->SetLocalScale({1, 1, 1});
-  }
-  wardkeep::ShowTapProgress(tapPips, tapHint, clickCount);
-
-  if (clickCount < wardkeep::kTapsToOpen) {
-    if (clickFeedback) {
-      clickFeedback->intensity = 1 + 0.25f * static_cast<float>(clickCount);
-      clickFeedback->Play();
-    }
-    if (Builder* builder = clickCount % 2 ? builder1 : builder0) builder->ChangeAnimation("build");
-    Haptics::PlayPreset(HapticPreset::LightImpact);
-    PlaySFX(onTapSFX1, 1 + 0.1f * static_cast<float>(clickCount));
-  } else if (clickCount == wardkeep::kTapsToOpen) {
-    PlaySFX(onTapSFX1, 1.5f);
-    PlaySFX(onOpenSFX, 1.0f);
-    DelayedAction(kCreakDelay, [this] { PlaySFX(creakSFX, 1.0f); });
-    if (openFeedback)
-      openFeedback->Play();
-    else
-      ShowTower();
-    if (builder0) builder0->ChangeAnimation("build_loop");
-    if (builder1) builder1->ChangeAnimation("build_loop");
-    Haptics::PlayPreset(HapticPreset::Success);
-  }
-
-  if (completedAnimation) {
-    PlaySFX(closeSFX, 1.0f);
-    ReleaseMusic();
-    platform::Destroy(gameObject());
-  }
+void NewTowerAnim::OnOpen() {
+  if (builder0) builder0->ChangeAnimation("build_loop");
+  if (builder1) builder1->ChangeAnimation("build_loop");
 }
 
 void NewTowerAnim::StoreUnlock() {
-  if (_unlockStored) return;
-  if (!towerID) {
-    platform::Debug::LogError("NewTowerAnim: no tower was loaded; nothing to unlock");
-    return;
-  }
-  TowersManager* towers = TowersManager::Instance();
-  if (!towers) {
-    platform::Debug::LogError("NewTowerAnim: no TowersManager to unlock " +
-                              (towerData ? towerData->skillName : std::string("the tower")));
-    return;
-  }
-  towers->UnlockTower(*towerID);
-  _unlockStored = true;
+  const std::string name = towerData ? towerData->skillName : std::string("the tower");
+  StoreUnlockOnce("NewTowerAnim", "tower", towerID ? &name : nullptr,
+                  [this](TowersManager& towers) { towers.UnlockTower(*towerID); });
 }
 
-void NewTowerAnim::ShowTower() {
-  if (_showStarted) return;
-  _showStarted = true;
-  showingItems = true;
-  StoreUnlock();
-  StartRoutine(_ShowTower());
-}
+void NewTowerAnim::ShowTower() { RevealCard(towerObj); }
 
-platform::Routine NewTowerAnim::_ShowTower() {
-  co_await platform::NextFrame{};
-  if (towerObj) {
-    towerObj->SetActive(true);
-    towerObj->transform()->SetLocalScale({0.3f, 0.3f, 1});
-    platform::DOScale(towerObj->transform(), 1.0f, 0.45f).SetEase(platform::Ease::OutBack);
-  }
-  co_await platform::Seconds{kPromptDelay};
-  wardkeep::ShowTapToContinue(tapToContinue, tapToContinueTxt);
-  completedAnimation = true;
-}
-
-void NewTowerAnim::InstaFinish() {
-  StoreUnlock();
-  ReleaseMusic();
-  platform::Destroy(gameObject());
-}
+void NewTowerAnim::InstaFinish() { StoreAndClose(); }

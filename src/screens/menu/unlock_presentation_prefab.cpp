@@ -62,37 +62,35 @@ void AddReveal(Transform* content, const char* name, Vector2 pictureCentre, Vect
   obj->SetActive(false);
 }
 
+// The unlock behaviour on the shared parts' root, wired to them, with the sounds both share and
+// `model` as the closed picture the open effect works on.
+template <class Anim>
+Anim* AddUnlockAnim(const ChestPresentation& p, const std::string& model, Color fallback) {
+  auto* anim = p.root->AddComponent<Anim>();
+  anim->Attach(p);
+  AddModelPicture(p, model, fallback);
+  anim->onAppearSFX = battle::PlayableClip(ClipRef{"whoosh"});
+  anim->onOpenSFX = battle::PlayableClip(ClipRef{"level_up"});
+  anim->creakSFX = battle::PlayableClip(ClipRef{"toggle"});
+  anim->closeSFX = battle::PlayableClip(ClipRef{"click"});
+  return anim;
+}
+
 }  // namespace
 
 Prefab NewTowerAnimPrefab() {
   return Prefab("NewTowerAnim", [](Transform*) {
     ChestPresentation p = BuildChestPresentation("NewTowerAnim", "New Tower!", {540, 930}, {520, 520}, {0, 0}, 1);
-    auto* anim = p.root->AddComponent<NewTowerAnim>();
-    anim->clickTrigger = p.clickTrigger;
-    anim->appearFeedback = p.appearFeedback;
-    anim->clickFeedback = p.clickFeedback;
-    anim->openFeedback = p.openFeedback;
-    anim->tapToContinue = p.tapToContinue;
-    anim->tapToContinueTxt = p.tapToContinueTxt;
-    anim->tapHint = p.tapHint;
-    anim->tapPips = p.tapPips;
-    anim->buildAnim = p.model;
-    Image* site = Art(p.model, "building_site", Color{0.6f, 0.42f, 0.25f, 1});
-    site->preserveAspect = true;
     // The cover blows away and the tower stands in its place.
-    p.openFeedback->modelImage = site;
+    auto* anim = AddUnlockAnim<NewTowerAnim>(p, "presentations/building_site", Color{0.6f, 0.42f, 0.25f, 1});
+    anim->buildAnim = p.model;
     p.openFeedback->fadeOutModel = true;
 
     AddReveal(p.content, "Tower", {540, 900}, {500, 500}, 1290, 1480, anim->towerObj, anim->towerImage, anim->towerName,
               anim->towerDescription);
     anim->builder0 = AddBuilder("Builder0", p.content, {170, 1070}, false);
     anim->builder1 = AddBuilder("Builder1", p.content, {910, 1070}, true);
-
-    anim->onAppearSFX = battle::PlayableClip(ClipRef{"whoosh"});
     anim->onTapSFX1 = battle::PlayableClip(ClipRef{"bounce_hit"});
-    anim->onOpenSFX = battle::PlayableClip(ClipRef{"level_up"});
-    anim->creakSFX = battle::PlayableClip(ClipRef{"toggle"});
-    anim->closeSFX = battle::PlayableClip(ClipRef{"click"});
     p.root->SetActive(true);
     return p.root;
   });
@@ -102,29 +100,13 @@ Prefab NewPassiveAnimPrefab() {
   return Prefab("NewPassiveAnim", [](Transform*) {
     ChestPresentation p =
         BuildChestPresentation("NewPassiveAnim", "New Passive!", {540, 980}, {520, 520}, {0, -370}, 0.58f);
-    auto* anim = p.root->AddComponent<NewPassiveAnim>();
-    anim->clickTrigger = p.clickTrigger;
-    anim->appearFeedback = p.appearFeedback;
-    anim->clickFeedback = p.clickFeedback;
-    anim->openFeedback = p.openFeedback;
-    anim->tapToContinue = p.tapToContinue;
-    anim->tapToContinueTxt = p.tapToContinueTxt;
-    anim->tapHint = p.tapHint;
-    anim->tapPips = p.tapPips;
+    auto* anim = AddUnlockAnim<NewPassiveAnim>(p, "chests/royal", Color{0.48f, 0.25f, 0.63f, 1});
     anim->chestObj = p.model;
-    Image* chest = AddArtImage(p.model, "chests/royal", Color{0.48f, 0.25f, 0.63f, 1});
-    chest->preserveAspect = true;
-    p.openFeedback->modelImage = chest;
     p.openFeedback->openSprite = SpriteRef{"chests/royal_open"}.LoadForDrawing();
 
     AddReveal(p.content, "Passive", {540, 640}, {360, 360}, 900, 1070, anim->passiveObj, anim->passiveImage,
               anim->passiveName, anim->passiveDescription);
-
-    anim->onAppearSFX = battle::PlayableClip(ClipRef{"whoosh"});
     anim->onTapSFX = battle::PlayableClip(ClipRef{"hit"});
-    anim->onOpenSFX = battle::PlayableClip(ClipRef{"level_up"});
-    anim->creakSFX = battle::PlayableClip(ClipRef{"toggle"});
-    anim->closeSFX = battle::PlayableClip(ClipRef{"click"});
     p.root->SetActive(true);
     return p.root;
   });
