@@ -13,6 +13,9 @@ namespace platform {
 struct AudioClip;
 class RectTransform;
 }  // namespace platform
+namespace Velmo {
+class DebugMembers;
+}
 
 namespace com::Velmo::Tools {
 
@@ -41,6 +44,10 @@ class CachedReferences : public platform::Behaviour {
 
   static void PlaySFX(const platform::AudioClip* clip, bool randomPitch);
   static void PlaySFX(const platform::AudioClip* clip, float pitch);
+
+  // The members this behaviour shows to the developer panel (watched, editable, callable); none
+  // by default. See devtools/debug_members.h.
+  virtual void DescribeDebugMembers(::Velmo::DebugMembers& members) {}
 
  protected:
   platform::Ref<platform::Transform> _MyTransform;
