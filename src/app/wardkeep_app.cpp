@@ -17,6 +17,7 @@
 #include "app/game_scene.h"
 #include "app/persistent_managers.h"
 #include "content/content_database.h"
+#include "devtools/panels/velmo_debugger.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
 #include "platform/app/sdl_driver.h"
@@ -58,6 +59,7 @@ struct Options {
   std::optional<BattleChoice> battle;  // --battle / --hunt
   std::vector<StartingTower> towers;   // --towers
   bool autoplay = false;
+  bool dev = false;  // --dev: a development run, with the developer panel
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
@@ -134,6 +136,8 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
 bool StartFirstScene(const Options& o) {
   RegisterCurrencyGlyphs();
   CreatePersistentManagers();
+  // Only a development run carries the panel (and its console button).
+  if (o.dev) BuildVelmoDebugger();
   if (o.battle) SelectBattle(*o.battle);
   if (!o.towers.empty()) {
     const int slots = CastleSlotsAtStart();
@@ -340,6 +344,9 @@ int RunMain(int argc, char** argv) {
                "new passive), launches each power when it is ready and worth it (the soldiers dropped at the "
                "enemy nearest to the castle) and declines the revive. A headless --battle needs it (or an input "
                "script): nobody else picks the cards");
+  app.add_flag("--dev", o.dev,
+               "A development run: the developer panel (console, marked fields and functions, watched values) "
+               "comes into view with the back-quote key or a three-finger tap");
   app.add_flag("--offline", o.offline,
                "Use the device clock instead of asking the time servers (for play where none can be reached; "
                "the lives timer, the daily calendar and the shop then trust the device's date)");
