@@ -141,12 +141,21 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, const std::
       script.events_.push_back(e);
       e.kind = Event::Kind::KeyUp;
       script.events_.push_back(e);
+    } else if (action == "type") {
+      // The words were split from `line`; the text is what follows the action word.
+      std::string_view rest = line.substr(static_cast<size_t>(action.data() + action.size() - line.data()));
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+      while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+      if (rest.empty()) return fail("expected 'type <text>' with the text to type");
+      e.kind = Event::Kind::Text;
+      e.text = std::string(rest);
+      script.events_.push_back(e);
     } else if (action == "quit") {
       if (w.size() != 3) return fail("expected nothing after 'quit'");
       e.kind = Event::Kind::Quit;
       script.events_.push_back(e);
     } else {
-      return fail("expected an action: press, drag, release, click, key or quit");
+      return fail("expected an action: press, drag, release, click, key, type or quit");
     }
     if (end == text.size()) break;
   }
@@ -193,6 +202,9 @@ void InputScript::PushDue(double frameTime) {
       case Event::Kind::KeyDown:
       case Event::Kind::KeyUp:
         Input::Push(KeyEvent{e.key, e.kind == Event::Kind::KeyDown});
+        break;
+      case Event::Kind::Text:
+        Input::Push(TextEvent{e.text});
         break;
       case Event::Kind::Quit:
         Application::Quit(0);

@@ -9,6 +9,7 @@
 //   at <seconds> release <x> <y>    pointer up
 //   at <seconds> click <x> <y>      press, then release 0.05 s later at the same place
 //   at <seconds> key <name>         key down and up (a key press) in that frame
+//   at <seconds> type <text...>     the rest of the line typed as one text event in that frame
 //   at <seconds> quit               ends the run after that frame
 // <seconds> is real time since the start of the run (>= 0). Pointer lines may end with
 // `fingers <n>` (1..10) for a touch with n fingers down. Coordinates are in the 1080 x 1920
@@ -16,6 +17,9 @@
 // way a design mock or a screenshot is measured); they are mapped to the screen's pixels as
 // fractions of its width and height. Key names: a single character ("a", "1", "/"), or a key
 // name such as Escape, Return, Space, Tab, Backspace, Left, Right, Up, Down, F1..F12.
+// The text of `type` is everything after the word, spaces inside it included, without the spaces
+// before it and those ending the line (or preceding a '#' comment, so '#' cannot be typed); it is
+// delivered as typed text only, with no key events (use `key Return` to submit it).
 // Events of the same time keep their order in the file.
 #include <cstdint>
 #include <optional>
@@ -33,13 +37,14 @@ class InputScript {
   static constexpr float referenceHeight = 1920;
 
   struct Event {
-    enum class Kind { Press, Drag, Release, KeyDown, KeyUp, Quit };
+    enum class Kind { Press, Drag, Release, KeyDown, KeyUp, Text, Quit };
     Kind kind = Kind::Press;
     double time = 0;
     Vector2 reference;  // pointer kinds: reference coordinates, y down from the top
     int fingers = 1;
-    int32_t key = 0;  // key kinds
-    int line = 0;     // line of the file it came from
+    int32_t key = 0;   // key kinds
+    std::string text;  // Text: what is typed (UTF-8)
+    int line = 0;      // line of the file it came from
   };
 
   // Parses `text`. On a bad line returns nullopt and sets `error` to

@@ -17,6 +17,21 @@
 #include "platform/render/sdl_renderer.h"
 
 namespace platform {
+namespace {
+
+// Starts or stops the system's text input (on phones, the on-screen keyboard) when a field gains
+// or loses focus. `on` is what was last applied.
+void SyncTextInput(bool& on) {
+  const bool want = Input::TextInputActive();
+  if (want == on) return;
+  if (want)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+  on = want;
+}
+
+}  // namespace
 
 SdlDriver::SdlDriver() = default;
 SdlDriver::~SdlDriver() { Close(); }
@@ -67,6 +82,8 @@ bool SdlDriver::Open(const Options& options, std::string& error) {
   renderHook_ = Application::AddPhaseHook(Application::Phase::Render, [] { RenderPipeline::RenderFrame(); });
   UpdateScreenSize();
   Application::isHeadless = false;
+  // Desktop builds start with text input on; it stays off until a field has focus.
+  SDL_StopTextInput();
 
   if (options.audio) {
     auto player = std::make_unique<SdlAudioPlayer>();
@@ -162,8 +179,12 @@ void SdlDriver::HandleEvent(const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (e.key.repeat) break;  // a held key is one press
+      // A held key is one press, except Backspace while typing: holding it keeps deleting.
+      if (e.key.repeat && !(Input::TextInputActive() && e.key.keysym.sym == SDLK_BACKSPACE)) break;
       Input::Push(KeyEvent{static_cast<int32_t>(e.key.keysym.sym), e.type == SDL_KEYDOWN});
+      break;
+    case SDL_TEXTINPUT:
+      Input::Push(TextEvent{e.text.text});
       break;
     default:
       break;
@@ -238,6 +259,7 @@ int SdlDriver::Run(const RunOptions& options) {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   uint64_t previous = SDL_GetPerformanceCounter();
   bool first = true;
+  bool textInput = SDL_IsTextInputActive() == SDL_TRUE;
   while (!Application::quitRequested() && (options.maxFrames < 0 || frames < options.maxFrames)) {
     const uint64_t frameStart = SDL_GetPerformanceCounter();
     double dt;
@@ -257,6 +279,7 @@ int SdlDriver::Run(const RunOptions& options) {
 
     Application::Step(dt);  // renders in its Render phase
     ApplySleepTimeout();
+    SyncTextInput(textInput);
     ++frames;
     const bool last = Application::quitRequested() || frames == options.maxFrames;
     if (options.afterRender) options.afterRender(last);

@@ -110,6 +110,8 @@ TEST(InputScriptTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
       {"at 1 key a b", "expected 'key <name>'"},
       {"at 1 key Hyperspace", "expected a key name"},
       {"at 1 quit now", "nothing after 'quit'"},
+      {"at 1 type", "expected 'type <text>'"},
+      {"at 1 type    # only a comment", "expected 'type <text>'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -120,6 +122,27 @@ TEST(InputScriptTest, BadLinesNameTheFileTheLineAndWhatWasExpected) {
     EXPECT_EQ(error.rfind("demo.script:3: ", 0), 0u) << c.line << " -> " << error;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.line << " -> " << error;
     EXPECT_NE(error.find(std::string("got '") + c.line + "'"), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, TypeTakesTheRestOfTheLineWithItsSpaces) {
+  struct Case {
+    const char* line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"at 1 type hello", "hello"},
+      {"at 1 type spawn  wave 3", "spawn  wave 3"},  // inner spaces kept as written
+      {"at 1 type\t  ggv speed 1.5   # set the speed", "ggv speed 1.5"},
+      {"at 1 type at 2 key q", "at 2 key q"},  // words of the format are just text here
+      {"at 1 type caf\xC3\xA9", "caf\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    InputScript s = MustParse(std::string(c.line) + "\r\n");
+    ASSERT_EQ(s.events().size(), 1u) << c.line;
+    EXPECT_EQ(s.events()[0].kind, Kind::Text) << c.line;
+    EXPECT_EQ(s.events()[0].text, c.text) << c.line;
+    EXPECT_DOUBLE_EQ(s.events()[0].time, 1.0);
   }
 }
 
@@ -198,6 +221,16 @@ TEST_F(InputScriptDeliveryTest, KeysArriveAsAPressAndQuitEndsTheRun) {
   for (int i = 0; i < 10 && !platform::Application::quitRequested(); ++i) StepWith(s);
   EXPECT_TRUE(platform::Application::quitRequested());
   EXPECT_EQ(platform::Time::frameCount, 5);  // 0.05 s falls in frame 5 (5/90 s)
+}
+
+TEST_F(InputScriptDeliveryTest, TypedTextArrivesAsOneTextEventInItsFrame) {
+  InputScript s = MustParse("at 0 type help me\nat 0 key Return\n");
+  StepWith(s);
+  ASSERT_EQ(platform::Input::textEvents().size(), 1u);
+  EXPECT_EQ(platform::Input::textEvents()[0].text, "help me");
+  EXPECT_TRUE(platform::Input::GetKeyDown('\r'));
+  StepWith(s);
+  EXPECT_TRUE(platform::Input::textEvents().empty());
 }
 
 }  // namespace
