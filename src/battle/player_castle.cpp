@@ -13,6 +13,7 @@
 #include "content/passive_skill_card_data.h"
 #include "content/talent_effect.h"
 #include "content/tower_skill_card_data.h"
+#include "devtools/debug_members.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/debug.h"
 #include "platform/core/random.h"
@@ -396,4 +397,19 @@ platform::Routine PlayerCastle::_ExpelEnemies() {
       e->Knockback(p - origin, 0.03f, true);
     }
   }
+}
+
+void PlayerCastle::DescribeDebugMembers(::Velmo::DebugMembers& m) {
+  m.DebugField("castle health", &health);
+  m.ConsoleField("castle health", &health, [this] {
+    health = std::fmax(0.0f, health);
+    UpdateHealthDisplay();
+  });
+  m.ConsoleField("castle attackRange", &attackRange);
+  // The castle's own fall: the defeat the revive screen starts when the player declines.
+  m.ConsoleFunction("LoseBattle", [this] {
+    health = 0;
+    UpdateHealthDisplay();
+    Die();
+  });
 }

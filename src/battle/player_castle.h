@@ -98,6 +98,8 @@ class PlayerCastle : public com::Velmo::Tools::CachedReferences {
   platform::Routine _HealthRegen();
   platform::Routine _ExpelEnemies();
 
+  // Watched and editable: health and attack range; callable: LoseBattle (the castle falls).
+  void DescribeDebugMembers(::Velmo::DebugMembers& members) override;
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
@@ -12,6 +13,7 @@
 #include "content/level_data_scriptable.h"
 #include "content/wave.h"
 #include "content/world_data_scriptable.h"
+#include "devtools/debug_members.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/debug.h"
@@ -121,6 +123,7 @@ platform::Routine WaveManager::_StartWaveTimer() {
   const Wave* wave = CurrentWave();
   float timer = wave ? wave->ActualDuration() : 0.0f;
   while (timer > 0) {
+    waveTimeLeft = timer;
     if (waveTimerText) {
       const int minutes = static_cast<int>(std::floor(timer / 60.0f));
       const int seconds = static_cast<int>(std::floor(timer - static_cast<float>(minutes) * 60.0f));
@@ -138,6 +141,7 @@ platform::Routine WaveManager::_StartWaveTimer() {
     Analytics::LogEvent(FeatureStepCompleteEvent::WaveStep(world + 1, battle + 1, currentWave + 1));
   }
   waveTimer_ = {};
+  waveTimeLeft = 0;
   NextWave();
 }
 
@@ -230,4 +234,31 @@ void WaveManager::UpdateBossHealth() {
 void WaveManager::StopWaveTimer() {
   if (waveTimer_) StopRoutine(waveTimer_);
   waveTimer_ = {};
+}
+
+void WaveManager::DescribeDebugMembers(::Velmo::DebugMembers& m) {
+  m.DebugField("wave", &currentWave);
+  m.DebugField("wave time left", &waveTimeLeft);
+  m.ConsoleFunction("WinWave", [this] { WinWave(); });
+}
+
+void WaveManager::WinWave() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || gm->gameTechnicallyOver) return;
+  if (gm->enemyManager) {
+    const std::vector<Enemy*> living = gm->enemyManager->enemies;  // each death edits the list
+    for (Enemy* enemy : living)
+      if (enemy && enemy->alive) enemy->Die();
+  }
+  if (gm->gameTechnicallyOver) return;  // a hunt's boss among them won the battle
+  if (lastWaveFinished || currentWave >= AmountOfWaves() - 1) {
+    gm->gameTechnicallyOver = true;
+    PlayerData::SetLoseLifeOnLoad(false);
+    waveSummonsLeft = 0;
+    LevelCompleted();
+    return;
+  }
+  StopWaveTimer();
+  waveTimeLeft = 0;
+  NextWave();
 }

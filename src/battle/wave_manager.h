@@ -32,6 +32,7 @@ class WaveManager : public com::Velmo::Tools::CachedReferences {
   int currentWave = 0;
   bool lastWaveFinished = false;
   int waveSummonsLeft = 0;  // may go below 0
+  float waveTimeLeft = 0;   // seconds left on the running wave's timer
 
   // Null without a LevelManager; the hunt's level in Hunt mode, else the selected world's actual level.
   const LevelDataScriptable* CurrentLevel() const;
@@ -55,6 +56,12 @@ class WaveManager : public com::Velmo::Tools::CachedReferences {
 
   platform::Routine _StartWaveTimer();
   platform::Routine _WaitForEnemiesAndCompleteLevel();
+
+  // Watched: the wave index and the time left in the wave; callable: WinWave.
+  void DescribeDebugMembers(::Velmo::DebugMembers& members) override;
+  // Ends the current wave as won: its living enemies die and the next wave starts; on the last
+  // wave the battle is won.
+  void WinWave();
 
   void Start() override;
   void Update() override;

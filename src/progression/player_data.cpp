@@ -9,6 +9,7 @@
 
 #include "content/content_database.h"
 #include "content/item_data.h"
+#include "devtools/debug_members.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/storage/files.h"
@@ -438,4 +439,19 @@ void PlayerData::DeleteAllPlayerData() {
   }
   hasAmounts = true;
   SaveInventory();
+}
+
+void PlayerData::DescribeDebugMembers(::Velmo::DebugMembers& m) {
+  for (auto [name, currency] : {std::pair{"gold", CurrencyType::Gold}, std::pair{"gems", CurrencyType::Gems},
+                                std::pair{"lives", CurrencyType::Lives}}) {
+    m.ConsoleField(
+        name, [this, currency] { return ::Velmo::DebugValue(GetCurrencyAmount(currency)); },
+        [this, currency](const ::Velmo::DebugValue& v) {
+          const int* wanted = std::get_if<int>(&v);
+          if (!wanted) return;
+          const int change = std::max(0, *wanted) - GetCurrencyAmount(currency);
+          if (change > 0) AddCurrency(currency, change);
+          if (change < 0) RemoveCurrency(currency, -change);
+        });
+  }
 }

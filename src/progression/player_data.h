@@ -107,6 +107,9 @@ class PlayerData : public com::Velmo::Tools::CachedReferences {
   static inline platform::Event<> OnInventoryItemAdded;
   static inline platform::Event<> OnInventoryItemRemoved;
 
+  // Editable: gold, gems and lives, set through AddCurrency / RemoveCurrency (lives beyond the cap
+  // allowed, the refill timer untouched).
+  void DescribeDebugMembers(::Velmo::DebugMembers& members) override;
   void Awake() override;
   void Update() override;
   void OnDestroy() override;

@@ -11,6 +11,7 @@
 #include "content/skill_card_data.h"
 #include "content/talent_effect.h"
 #include "content/tower_skill_card_data.h"
+#include "devtools/debug_members.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -427,3 +428,14 @@ void SkillsManager::Start() {
 
 void SkillsManager::Update() { ExecuteSkillSelectionCommand(); }
 
+void SkillsManager::DescribeDebugMembers(::Velmo::DebugMembers& m) {
+  m.DebugField("rerolls left", &rerollsLeft);
+  m.ConsoleField("rerolls left", &rerollsLeft);
+  m.ConsoleFunction("ForceLevel", [this] {
+    if (allTowers.empty() || !allTowers.front()) {
+      Debug::LogWarning("ForceLevel: the draft owns no tower card");
+      return;
+    }
+    ForceLevel(*allTowers.front(), 1);
+  });
+}

@@ -104,6 +104,8 @@ class SkillsManager : public com::Velmo::Tools::CachedReferences {
   // The battle's first cards: after 1 s, StartCard talent + 1 choices.
   platform::Routine _FirstCards();
 
+  // Editable: rerollsLeft; callable: ForceLevel (one level more of the first owned tower card).
+  void DescribeDebugMembers(::Velmo::DebugMembers& members) override;
   void Awake() override;
   void Start() override;
   void Update() override;
