@@ -697,7 +697,31 @@ int CheckMenuPage(const char* pictureFile, const std::string& pageName) {
   return failures ? 1 : 0;
 }
 
+// The developer panel on its console tab after a few commands: the dark row list holds the
+// commands' highlighted (orange) lines and the unknown command's red error line.
+int CheckConsole(const char* pictureFile) {
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const ReferenceLayout layout(shot);
+  // The row list spans the panel's width below the filter bar (the panel scales to the screen).
+  const Placed rows = layout.At("", {540, 560}, {0, 0}, {900, 700});
+  const auto isDark = [](Rgb c) { return c.r < 50 && c.g < 50 && c.b < 60; };
+  const auto isRed = [](Rgb c) { return c.r > 200 && c.g < 120 && c.b < 120; };
+  const double dark = ShareInBox(shot, rows, isDark);
+  Check(dark >= 0.5, "the console's row list is drawn dark (" + Fixed(dark * 100) + "% dark pixels)");
+  const double light = ShareInBox(shot, rows, IsLight);
+  Check(light >= 0.005, "the rows show their messages (" + Fixed(light * 100) + "% light pixels)");
+  // Small letters over a dark face: their antialiased pixels are darker than the highlight itself.
+  const auto isOrange = [](Rgb c) { return c.r > 140 && c.g > 80 && c.r > c.g * 1.2 && c.b < c.g * 0.55; };
+  const double orange = ShareInBox(shot, rows, isOrange);
+  Check(orange >= 0.001, "the commands' lines show their highlight (" + Fixed(orange * 100) + "% orange pixels)");
+  const double red = ShareInBox(shot, rows, isRed);
+  Check(red >= 0.001, "the unknown command's error line is red (" + Fixed(red * 100) + "% red pixels)");
+  return failures ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--console") == 0) return CheckConsole(argv[2]);
   if (argc == 4 && std::strcmp(argv[1], "--menu-page") == 0) return CheckMenuPage(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--battle") == 0) return CheckBattle(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--towers") == 0) return CheckTowers(argv[2], argv[3]);
@@ -712,7 +736,8 @@ int main(int argc, char** argv) {
                  "       screenshot_check --cards <battle.png> <places.txt>\n"
                  "       screenshot_check --endscreen <end.png>\n"
                  "       screenshot_check --menu <menu.png>\n"
-                 "       screenshot_check --menu-page <page.png> shop|towers|talents\n");
+                 "       screenshot_check --menu-page <page.png> shop|towers|talents\n"
+                 "       screenshot_check --console <console.png>\n");
     return 2;
   }
   Picture before, after;

@@ -1,5 +1,7 @@
 #include "devtools/panels/velmo_debugger.h"
 
+#include <algorithm>
+
 #include "devtools/console/console.h"
 #include "devtools/debug_members.h"
 #include "devtools/panels/actions.h"
@@ -120,8 +122,16 @@ bool VelmoDebugger::ThreeFingerTap() {
   return tapped;
 }
 
+void VelmoDebugger::FitToCanvas() {
+  if (!container || !canvas) return;
+  const float width = canvas->rectTransform()->rect().width;
+  const float scale = width > 0 ? std::min(1.0f, width / kDesignWidth) : 1.0f;
+  container->SetLocalScale({scale, scale, 1});
+}
+
 void VelmoDebugger::Update() {
   if (!isInstance_) return;
+  FitToCanvas();
   const bool tapped = ThreeFingerTap();  // read every frame: it follows the fingers
   if (platform::Input::GetKeyDown(kToggleKey) || tapped) ToggleDebugger();
 }

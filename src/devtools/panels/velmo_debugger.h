@@ -25,9 +25,10 @@ class DebuggingVariables;
 
 class VelmoDebugger : public com::Velmo::Tools::CachedReferences {
  public:
-  static constexpr int kSortingOrder = 90;   // below the scene transition, above everything else
-  static constexpr int32_t kToggleKey = 96;  // '`'
-  static constexpr float kSlideTime = 0.3f;  // unscaled
+  static constexpr int kSortingOrder = 90;     // below the scene transition, above everything else
+  static constexpr float kDesignWidth = 1040;  // the panel's layout width, scaled down to fit a narrower screen
+  static constexpr int32_t kToggleKey = 96;    // '`'
+  static constexpr float kSlideTime = 0.3f;    // unscaled
   static constexpr platform::Color kTabColor{0.5f, 0.5f, 0.5f, 1};
   static constexpr platform::Color kSelectedTabColor{1, 0.7f, 0.35f, 1};
 
@@ -61,6 +62,8 @@ class VelmoDebugger : public com::Velmo::Tools::CachedReferences {
 
   void Awake() override;
   void Update() override;
+  // Scales the panel down to the canvas's width when the screen is narrower than its layout.
+  void FitToCanvas();
   void OnDestroy() override;
 
  private:

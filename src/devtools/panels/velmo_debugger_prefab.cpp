@@ -154,7 +154,8 @@ Velmo::VelmoDebugger* BuildVelmoDebugger() {
 
   platform::GameObject* containerObject = platform::GameObject::CreateWith<RectTransform>("Container", root);
   auto* container = static_cast<RectTransform*>(containerObject->transform());
-  container->SetPlacement({0, 1}, {1, 1}, {0, 0}, {0, kPanelHeight});
+  // Laid out at the reference width; the panel scales it down to a narrower screen.
+  container->SetPlacement({0.5f, 1}, {0.5f, 1}, {0, 0}, {Velmo::VelmoDebugger::kDesignWidth, kPanelHeight});
   container->SetPivot({0.5f, 1});
   AddArtImage(container, Art("panel_background"), kPanelColor)->raycastTarget = true;
   debugger->container = container;
