@@ -82,7 +82,8 @@ TEST_F(GameDebugMembersTest, TheCastlesHealthIsWatchedAndEditable) {
 
 TEST_F(GameDebugMembersTest, LoseBattleFellsTheCastleAndLosesTheBattle) {
   Battle({{20, 1}});
-  const auto* lose = Describe(*battle.playerCastle).Function("LoseBattle");
+  const Described d = Describe(*battle.playerCastle);  // the list outlives the function it holds
+  const auto* lose = d.Function("LoseBattle");
   ASSERT_NE(lose, nullptr);
   lose->call();
   EXPECT_TRUE(battle.playerCastle->dead);
@@ -117,7 +118,8 @@ TEST_F(GameDebugMembersTest, WinWaveKillsTheWavesEnemiesAndStartsTheNextWave) {
 TEST_F(GameDebugMembersTest, WinWaveOnTheLastWaveWinsTheBattle) {
   Battle({{20, 3}, {20, 3}});
   WaveManager& waves = *battle.waveManager;
-  const auto* win = Describe(waves).Function("WinWave");
+  const Described d = Describe(waves);
+  const auto* win = d.Function("WinWave");
   win->call();
   ASSERT_EQ(waves.currentWave, 1);
   EXPECT_FALSE(battle.gameManager->gameTechnicallyOver);
