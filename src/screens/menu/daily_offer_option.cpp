@@ -222,6 +222,13 @@ void DailyOfferOption::Pressed() {
   if (blocked || !offer) return;
   const BuyOption* step = PriceData();
   if (!step) return;
+  // A video price is paid by watching first, whatever the offer: the purchase follows the reward.
+  if (IsVideo(*step)) {
+    if (!AdsManager::RVAvailable()) return;
+    awaitingVideo = true;
+    AdsManager::ShowRV(step->rvPlacementName);
+    return;
+  }
   if (offer->offerType == OfferType::item) {
     if (gearBuyPopUp) {
       gearBuyPopUp->Show(*offer, PriceLabel(), [this] { ProcessPurchase(); });
@@ -229,12 +236,6 @@ void DailyOfferOption::Pressed() {
       Debug::LogWarning("Shop: slot " + std::to_string(index) + " has no gear purchase pop-up; bought at once");
       ProcessPurchase();
     }
-    return;
-  }
-  if (IsVideo(*step)) {
-    if (!AdsManager::RVAvailable()) return;
-    awaitingVideo = true;
-    AdsManager::ShowRV(step->rvPlacementName);
     return;
   }
   PlaySFX(shopTab ? shopTab->smallRewardSFX : nullptr, false);

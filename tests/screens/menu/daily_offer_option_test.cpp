@@ -327,4 +327,23 @@ TEST_F(DailyOfferOptionTest, AWatchedVideoCompletesThePurchaseOfTheSlotThatAsked
   EXPECT_EQ(gems->priceTxt->text, "Unavailable");
 }
 
+// An item priced in a video is paid by watching first: the press asks for the video and nothing
+// is given until its reward comes.
+TEST_F(DailyOfferOptionTest, AnItemForAVideoAsksForTheVideoBeforeItIsGiven) {
+  std::vector<std::string> requests;
+  auto owned = std::make_unique<FakeVideoService>();
+  owned->requests = &requests;
+  owned->available = true;
+  AdsManager::SetService(std::move(owned));
+  DailyOfferOptionScriptable& offer = AddOffer("video_sword", OfferType::item, {Video("RV_ShopSword")});
+  offer.item = sword;
+  DailyOfferOption* slot = SlotWith(offer);
+  slot->button->Press();
+  EXPECT_EQ(requests, std::vector<std::string>{"RV_ShopSword"});
+  EXPECT_TRUE(playerData->inventory().empty()) << "nothing before the video is watched";
+  AdsManager::Instance()->HandleReward("RV_ShopSword");
+  EXPECT_EQ(playerData->inventory().size(), 1u);
+  EXPECT_EQ(ShopTab::GetDailyPurchaseCount(3), 1);
+}
+
 }  // namespace
