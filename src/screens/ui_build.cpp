@@ -59,6 +59,13 @@ Text* AddText(RectTransform* rt, const std::string& value, float size, Color col
   return text;
 }
 
+Text* AddLabel(const char* name, Transform* parent, Vector2 offset, Vector2 size, const std::string& value,
+               float fontSize, Color color, TextAnchor alignment) {
+  Text* text = AddText(AddChildRect(name, parent, offset, size), value, fontSize, color, true);
+  text->alignment = alignment;
+  return text;
+}
+
 Image* AddImage(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color) {
   auto* image = rt->gameObject()->AddComponent<Image>();
   image->sprite = std::move(sprite);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/ui/text_anchor.h"
 
 namespace platform {
 class Transform;
@@ -36,6 +37,11 @@ platform::RectTransform* AddStretchedRect(const char* name, platform::Transform*
 // A centred, non-raycast label on `rt`.
 platform::Text* AddText(platform::RectTransform* rt, const std::string& value, float size,
                         platform::Color color = platform::Color::white(), bool bold = false);
+
+// A bold label in a new rect under `parent`, centred `offset` (y up) from its centre.
+platform::Text* AddLabel(const char* name, platform::Transform* parent, platform::Vector2 offset,
+                         platform::Vector2 size, const std::string& value, float fontSize, platform::Color color,
+                         platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter);
 
 // A non-raycast image on `rt`: `sprite` (a plain rectangle when null) tinted `color`.
 platform::Image* AddImage(platform::RectTransform* rt, std::shared_ptr<platform::Sprite> sprite,

@@ -74,13 +74,6 @@ Counts CountHunts() {
   return c;
 }
 
-Text* AddLabel(const char* name, Transform* parent, Vector2 offset, Vector2 size, const std::string& value,
-               float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  Text* text = AddText(AddChildRect(name, parent, offset, size), value, fontSize, color, true);
-  text->alignment = alignment;
-  return text;
-}
-
 GameObject* AddHeader(const char* name, Transform* content, const char* art, const char* label, Color fallback) {
   RectTransform* header = AddChildRect(name, content, {0, 0}, kHeaderSize);
   auto* element = header->gameObject()->AddComponent<LayoutElement>();

@@ -63,13 +63,6 @@ constexpr Color kGreyedPrice{0.42f, 0.42f, 0.47f, 1};
 
 std::string Art(const char* name) { return std::string("menu/shop/") + name; }
 
-Text* AddLabel(const char* name, Transform* parent, Vector2 offset, Vector2 size, const std::string& value,
-               float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  Text* text = AddText(AddChildRect(name, parent, offset, size), value, fontSize, color, true);
-  text->alignment = alignment;
-  return text;
-}
-
 RectTransform* AddFixedHeight(const char* name, Transform* content, Vector2 size) {
   RectTransform* rt = AddChildRect(name, content, {0, 0}, size);
   rt->gameObject()->AddComponent<LayoutElement>()->preferredHeight = size.y;

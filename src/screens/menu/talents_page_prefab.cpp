@@ -87,11 +87,6 @@ RectTransform* AddPathRect(const char* name, Transform* parent, Vector2 place, V
   return rt;
 }
 
-Text* AddLabel(const char* name, Transform* parent, Vector2 offset, Vector2 size, const std::string& value,
-               float fontSize, Color color) {
-  return AddText(AddChildRect(name, parent, offset, size), value, fontSize, color, true);
-}
-
 // The dotted trail from one socket's edge to the next one's, as the connector object before the
 // socket `to` among its siblings; its dots go to `dots`.
 void AddConnector(Transform* line, Vector2 from, float fromRadius, Vector2 to, float toRadius, float dotSize,

@@ -57,13 +57,6 @@ constexpr Color kLoreColor{0.80f, 0.74f, 0.92f, 1};
 
 std::string Art(const char* name) { return std::string("menu/towers/") + name; }
 
-Text* AddLabel(const char* name, Transform* parent, Vector2 offset, Vector2 size, const std::string& value,
-               float fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-  Text* text = AddText(AddChildRect(name, parent, offset, size), value, fontSize, color, true);
-  text->alignment = alignment;
-  return text;
-}
-
 // How many cards a group needs: every card of its kind could be in it.
 struct Counts {
   int towers = 1;
