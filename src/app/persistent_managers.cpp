@@ -11,7 +11,10 @@
 #include "screens/options_panel.h"
 #include "services/ads_manager.h"
 #include "services/analytics.h"
+#include "skills/testing_object.h"
 #include "toolkit/time_manager.h"
+#include "tutorials/tutorial_prefab.h"
+#include "tutorials/tutorials_manager.h"
 
 namespace wardkeep {
 namespace {
@@ -22,6 +25,13 @@ void Create(const char* name) {
 }
 
 }  // namespace
+
+void SkipAllTutorials() {
+  TestingObject* testing = TestingObject::Instance();
+  if (!testing) testing = platform::GameObject::Create("TestingObject")->AddComponent<TestingObject>();
+  testing->skipTutorials = true;
+  testing->DisableAllTutorials();
+}
 
 void CreatePersistentManagers() {
   // Order matters: the wallet and the content-backed managers come before anything that reads them.
@@ -37,6 +47,14 @@ void CreatePersistentManagers() {
   Create<AdsManager>("AdsManager");
   Create<Analytics>("Analytics");
   Create<SoundManager>("SoundManager");
+  // Built inactive: the authored templates are in place before its start-up unlocks the features of
+  // completed tutorials.
+  {
+    platform::GameObject* go = platform::GameObject::Create("TutorialsManager");
+    go->SetActive(false);
+    AddContentTutorials(*go->AddComponent<TutorialsManager>());
+    go->SetActive(true);
+  }
   // Wherever the player lacks a currency, its quick shop opens; they live for the whole run.
   BuildInstaShops();
   // A stored "off" for music, sounds or vibration holds from the first frame.

@@ -5,4 +5,8 @@ namespace wardkeep {
 
 void CreatePersistentManagers();
 
+// The developer's switch: every tutorial stored as done and every feature it unlocks unlocked,
+// through the test override (a TestingObject with skipTutorials, made if there is none).
+void SkipAllTutorials();
+
 }  // namespace wardkeep

@@ -60,6 +60,7 @@ struct Options {
   std::vector<StartingTower> towers;   // --towers
   bool autoplay = false;
   bool dev = false;  // --dev: a development run, with the developer panel
+  bool skipTutorials = false;
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
@@ -136,6 +137,7 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
 bool StartFirstScene(const Options& o) {
   RegisterCurrencyGlyphs();
   CreatePersistentManagers();
+  if (o.skipTutorials) SkipAllTutorials();
   // Only a development run carries the panel (and its console button).
   if (o.dev) BuildVelmoDebugger();
   if (o.battle) SelectBattle(*o.battle);
@@ -347,6 +349,9 @@ int RunMain(int argc, char** argv) {
   app.add_flag("--dev", o.dev,
                "A development run: the developer panel (console, marked fields and functions, watched values) "
                "comes into view with the back-quote key or a three-finger tap");
+  app.add_flag("--skip-tutorials", o.skipTutorials,
+               "Developer option: store every tutorial as done and unlock every feature they introduce (for "
+               "this data folder, for good), so that a run goes straight to play");
   app.add_flag("--offline", o.offline,
                "Use the device clock instead of asking the time servers (for play where none can be reached; "
                "the lives timer, the daily calendar and the shop then trust the device's date)");

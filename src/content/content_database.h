@@ -7,7 +7,7 @@
 // files):
 //   enemies.json, towers.json, cards/*.json, powers.json, talents.json, items.json, chests.json,
 //   worlds/*.json (by file name order; each a world with its levels, waves and hunts),
-//   daily_rewards.json, offers.json, quick_shops.json, settings.json, battlefield.json (the battle
+//   daily_rewards.json, offers.json, quick_shops.json, tutorials.json, settings.json, battlefield.json (the battle
 //   scene's layout).
 // Loading reads every file, then resolves references by id text, collecting every mistake: a file
 // that is not JSON, a value of the wrong type, a missing field, an unknown field (a typo must not
@@ -30,6 +30,7 @@
 #include "content/daily_offer_option_scriptable.h"
 #include "content/daily_reward_drop.h"
 #include "content/game_settings.h"
+#include "content/tutorial_data.h"
 
 struct EnemyData;
 struct TowerData;
@@ -123,6 +124,8 @@ class ContentDatabase {
   ShopContent shop;
   std::vector<const DailyOfferOptionScriptable*> offers;  // every authored offer
   std::vector<QuickShopData> quickShops;                  // at most one per currency, file order
+  std::vector<TutorialData> tutorials;             // the main chain, in order
+  std::vector<TutorialData> independentTutorials;  // those that do not wait for the chain
   GameSettings settings;
   BattlefieldData battlefield;
 

@@ -422,6 +422,7 @@ class Loader {
     ReadFile("daily_rewards.json", false, [&](const File& f, const json& j) { ReadDailyRewards(f, j); });
     ReadFile("offers.json", false, [&](const File& f, const json& j) { ReadOffers(f, j); });
     ReadFile("quick_shops.json", false, [&](const File& f, const json& j) { ReadQuickShops(f, j); });
+    ReadFile("tutorials.json", false, [&](const File& f, const json& j) { ReadTutorials(f, j); });
     ReadFile("settings.json", true, [&](const File& f, const json& j) { ReadSettings(f, j); });
     ReadFile("battlefield.json", true, [&](const File& f, const json& j) { ReadBattlefield(f, j); });
     for (auto& resolve : resolves_) resolve();
@@ -1268,6 +1269,53 @@ class Loader {
       }
       db_.quickShops.push_back(std::move(shop));
     });
+  }
+
+  // The main chain and the independent tutorials. A tutorial with a bad kind, id or text is left
+  // out; a kind that waits for the whole chain cannot sit in it (it would block the chain forever).
+  void ReadTutorials(const File& f, const json& j) {
+    std::unordered_map<std::string, std::string> firstAt;  // id text → path of its first use
+    Obj root(f, j, "");
+    for (const bool independent : {false, true}) {
+      const char* key = independent ? "independentTutorials" : "tutorials";
+      std::vector<TutorialData>& out = independent ? db_.independentTutorials : db_.tutorials;
+      root.Array(key, false, "tutorials", [&](const json& e, const std::string& path, size_t) {
+        TutorialData tutorial;
+        Obj o(f, e, path);
+        std::string idText;
+        bool good = o.Id(tutorial.id, &idText);
+        good &= o.String("kind", tutorial.kind, true);
+        o.Bool("savesProgress", tutorial.savesProgress);
+        o.Array("texts", false, "texts", [&](const json& t, const std::string& textPath, size_t) {
+          if (!t.is_string()) {
+            good = false;
+            return f.Error(textPath, "expected a text" + Found(t));
+          }
+          const std::string text = t.get<std::string>();
+          if (std::string problem = CheckTutorialText(text); !problem.empty()) {
+            good = false;
+            return f.Error(textPath, problem);
+          }
+          tutorial.texts.push_back(text);
+        });
+        if (!good) return;
+        const TutorialKind* kind = FindTutorialKind(tutorial.kind);
+        if (!kind) {
+          std::string known;
+          for (const TutorialKind& k : kTutorialKinds) known += (known.empty() ? "" : ", ") + std::string(k.name);
+          return f.Error(o.Path("kind"), "expected a tutorial kind (" + known + "), found \"" + tutorial.kind + "\"");
+        }
+        if (static_cast<int>(tutorial.texts.size()) != kind->texts)
+          return f.Error(o.Path("texts"), std::string(kind->name) + " shows " + std::to_string(kind->texts) +
+                                              " texts, found " + std::to_string(tutorial.texts.size()));
+        if (!independent && kind->needsChainComplete)
+          return f.Error(o.Path("kind"), std::string(kind->name) +
+                                             " waits for the whole main chain, so it belongs in independentTutorials");
+        auto [it, first] = firstAt.emplace(idText, path);
+        if (!first) return f.Error(o.Path("id"), "duplicate tutorial id " + idText + " (first defined at " + it->second + ")");
+        out.push_back(std::move(tutorial));
+      });
+    }
   }
 
   void ReadSettings(const File& f, const json& j) {

@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "progression/features/unlockable_feature.h"
 #include "toolkit/single_instance.h"
+#include "tutorials/tutorial_object.h"
 #include "tutorials/tutorials_manager.h"
 
 using com::Velmo::Tools::SingleInstance;
@@ -43,9 +44,10 @@ void TestingObject::DisableAllTutorials() {
     return;
   }
   for (const auto* list : {&tutorials->tutorials, &tutorials->independentTutorials}) {
-    for (const TutorialsManager::Tutorial& tutorial : *list) {
-      TutorialsManager::SaveTutorialCompletion(tutorial.tutorialID);
-      for (const std::string& feature : tutorial.featuresUnlocked) UnlockableFeature::UnlockFeature(feature);
+    for (const TutorialObject* tutorial : *list) {
+      if (!tutorial) continue;
+      TutorialsManager::SaveTutorialCompletion(tutorial->tutorialID);
+      for (const std::string& feature : tutorial->FeaturesUnlocked()) UnlockableFeature::UnlockFeature(feature);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/storage/prefs.h"
 #include "progression/features/unlockable_feature.h"
 #include "support/test_world.h"
+#include "support/fake_tutorial.h"
 #include "tutorials/tutorials_manager.h"
 
 using namespace platform;
@@ -97,9 +98,14 @@ class DisableAllTutorialsTest : public TestingObjectTest {
     GameObject* go = GameObject::Create("TutorialsManager");
     go->SetActive(false);
     manager = go->AddComponent<TutorialsManager>();
-    manager->tutorials.push_back({com::Velmo::Tools::UniqueID(), {"towers", "talents"}});
-    manager->tutorials.push_back({com::Velmo::Tools::UniqueID(), {}});
-    manager->independentTutorials.push_back({com::Velmo::Tools::UniqueID(), {"shop"}});
+    auto add = [this](const char* id, std::vector<std::string> features, bool independent) {
+      auto record = std::make_shared<wktest::FakeTutorialRecord>();
+      record->features = std::move(features);
+      manager->AddTutorial(wktest::FakeTutorialPrefab(id, record), independent);
+    };
+    add("11111111-0000-0000-0000-000000000001", {"towers", "talents"}, false);
+    add("11111111-0000-0000-0000-000000000002", {}, false);
+    add("11111111-0000-0000-0000-000000000003", {"shop"}, true);
     go->SetActive(true);
 
     GameObject* tab = GameObject::Create("TowersTab");
@@ -118,7 +124,7 @@ class DisableAllTutorialsTest : public TestingObjectTest {
 TEST_F(DisableAllTutorialsTest, DoesNothingUnlessTutorialsAreSkipped) {
   ASSERT_FALSE(towersTab->gameObject()->activeSelf());
   testing->DisableAllTutorials();
-  for (const auto& t : manager->tutorials) EXPECT_FALSE(TutorialsManager::IsTutorialComplete(t.tutorialID));
+  for (const auto* t : manager->tutorials) EXPECT_FALSE(TutorialsManager::IsTutorialComplete(t->tutorialID));
   EXPECT_FALSE(UnlockableFeature::IsFeatureUnlocked("towers"));
   EXPECT_FALSE(towersTab->gameObject()->activeSelf());
 }
@@ -127,9 +133,9 @@ TEST_F(DisableAllTutorialsTest, CompletesEveryTutorialAndUnlocksEveryFeature) {
   testing->skipTutorials = true;
   testing->DisableAllTutorials();
   for (const auto* list : {&manager->tutorials, &manager->independentTutorials})
-    for (const auto& t : *list) {
-      EXPECT_TRUE(TutorialsManager::IsTutorialComplete(t.tutorialID));
-      EXPECT_EQ(Prefs::GetInt("TutorialComplete_" + t.tutorialID.ToString()), 1);
+    for (const auto* t : *list) {
+      EXPECT_TRUE(TutorialsManager::IsTutorialComplete(t->tutorialID));
+      EXPECT_EQ(Prefs::GetInt("TutorialComplete_" + t->tutorialID.ToString()), 1);
     }
   EXPECT_TRUE(manager->AllBasicTutorialsComplete());
   EXPECT_TRUE(towersTab->gameObject()->activeSelf()) << "a feature with an object is unlocked through it";

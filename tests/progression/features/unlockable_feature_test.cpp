@@ -9,6 +9,7 @@
 #include "progression/features/daily_missions_system.h"
 #include "skills/testing_object.h"
 #include "support/test_world.h"
+#include "support/fake_tutorial.h"
 #include "tutorials/tutorials_manager.h"
 
 using namespace platform;
@@ -126,11 +127,16 @@ TEST_F(UnlockableFeatureTest, TutorialsManagerStartUpUnlocksTheFeaturesOfComplet
   GameObject* go = GameObject::Create("TutorialsManager");
   go->SetActive(false);
   auto* manager = go->AddComponent<TutorialsManager>();
-  manager->tutorials.push_back({com::Velmo::Tools::UniqueID(), {"shop"}});
-  manager->independentTutorials.push_back({com::Velmo::Tools::UniqueID(), {"nuke"}});
-  manager->independentTutorials.push_back({com::Velmo::Tools::UniqueID(), {"bosses"}});
-  TutorialsManager::SaveTutorialCompletion(manager->tutorials[0].tutorialID);
-  TutorialsManager::SaveTutorialCompletion(manager->independentTutorials[0].tutorialID);
+  auto add = [manager](const char* id, const char* feature, bool independent) {
+    auto record = std::make_shared<wktest::FakeTutorialRecord>();
+    record->features = {feature};
+    manager->AddTutorial(wktest::FakeTutorialPrefab(id, record), independent);
+  };
+  add("22222222-0000-0000-0000-000000000001", "shop", false);
+  add("22222222-0000-0000-0000-000000000002", "nuke", true);
+  add("22222222-0000-0000-0000-000000000003", "bosses", true);
+  TutorialsManager::SaveTutorialCompletion(manager->tutorials[0]->tutorialID);
+  TutorialsManager::SaveTutorialCompletion(manager->independentTutorials[0]->tutorialID);
   go->SetActive(true);
   EXPECT_TRUE(manager->initialized);
   EXPECT_TRUE(shop->gameObject()->activeSelf());
