@@ -10,14 +10,14 @@
 
 struct TutorialData {
   com::Velmo::Tools::UniqueID id;
-  std::string kind;          // one of TutorialKinds()
+  std::string kind;           // one of TutorialKinds()
   bool savesProgress = true;  // a checkpoint of the main chain
   std::vector<std::string> texts;
 };
 
 struct TutorialKind {
   std::string_view name;
-  int texts;              // text steps the tutorial shows
+  int texts;                // text steps the tutorial shows
   bool needsChainComplete;  // waits for the whole main chain: only meaningful as an independent one
 };
 

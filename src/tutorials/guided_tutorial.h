@@ -32,10 +32,10 @@ inline constexpr const char* kTutorialGameScene = "GameScene";
 // round hole, so the control being explained stays visible. It takes every press that reaches it.
 class TutorialDim : public platform::Behaviour {
  public:
-  platform::Image* catcher = nullptr;                // full screen, clear, a raycast target
-  std::vector<platform::RectTransform*> holes;      // rings (in the same canvas) that cut the dim
-  std::vector<platform::Image*> pieces;             // the drawn rectangles, made as needed
-  std::vector<platform::Image*> holeImages;         // one round cut-out per hole
+  platform::Image* catcher = nullptr;           // full screen, clear, a raycast target
+  std::vector<platform::RectTransform*> holes;  // rings (in the same canvas) that cut the dim
+  std::vector<platform::Image*> pieces;         // the drawn rectangles, made as needed
+  std::vector<platform::Image*> holeImages;     // one round cut-out per hole
 
   void SetColor(platform::Color value);
   platform::Color color() const { return color_; }

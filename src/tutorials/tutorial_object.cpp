@@ -1,6 +1,7 @@
 #include "tutorials/tutorial_object.h"
 
 #include "platform/routines/routine.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "toolkit/velmo_utilities.h"
 #include "tutorials/tutorials_manager.h"
@@ -11,7 +12,9 @@ namespace {
 
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-bool StartsWith(const std::string& s, size_t at, std::string_view prefix) { return s.compare(at, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, size_t at, std::string_view prefix) {
+  return s.compare(at, prefix.size(), prefix) == 0;
+}
 
 }  // namespace
 
@@ -23,6 +26,13 @@ const std::vector<std::string>& TutorialObject::FeaturesUnlocked() const {
 void TutorialObject::EndTutorial() {
   if (TutorialsManager* manager = TutorialsManager::Instance()) manager->TutorialEnded(tutorialID);
   platform::Object::Destroy(gameObject());
+}
+
+bool TutorialObject::PerformHighlightedAction() {
+  platform::Button* button = HighlightedButton();
+  if (!button) return false;
+  button->Press();
+  return true;
 }
 
 std::string TutorialObject::HiddenText(const std::string& full) {

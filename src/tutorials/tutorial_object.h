@@ -43,6 +43,10 @@ class TutorialObject : public platform::Behaviour {
   // For the autoplay bot: the control this tutorial asks the player to press now (active and
   // clickable), null while it waits for something else.
   virtual platform::Button* HighlightedButton() const { return nullptr; }
+  // For the autoplay bot: does what the tutorial asks of the player now, as the player would (base:
+  // presses HighlightedButton(); a tutorial that asks for a drag or a drop overrides it). False
+  // while it asks for nothing.
+  virtual bool PerformHighlightedAction();
 
   // The typewriter on the text inside `tutorialText`: hidden, then shown with every character
   // transparent, then revealed from the left one character per kTypewriterStepSeconds of real time

@@ -45,14 +45,10 @@ GuidedTutorial* Add(GameObject* go) {
 
 const Maker* FindMaker(std::string_view kind) {
   static const std::pair<std::string_view, Maker> makers[] = {
-      {"StartBattleTutorial", Add<StartBattleTutorial>},
-      {"PickCardTutorial", Add<PickCardTutorial>},
-      {"TowerUpgradesTutorial", Add<TowerUpgradesTutorial>},
-      {"TalentsTutorial", Add<TalentsTutorial>},
-      {"DailyRewardTutorial", Add<DailyRewardTutorial>},
-      {"HuntsTutorial", Add<HuntsTutorial>},
-      {"MoveTowersTutorial", Add<MoveTowersTutorial>},
-      {"NukeTutorial", Add<NukeTutorial>},
+      {"StartBattleTutorial", Add<StartBattleTutorial>},     {"PickCardTutorial", Add<PickCardTutorial>},
+      {"TowerUpgradesTutorial", Add<TowerUpgradesTutorial>}, {"TalentsTutorial", Add<TalentsTutorial>},
+      {"DailyRewardTutorial", Add<DailyRewardTutorial>},     {"HuntsTutorial", Add<HuntsTutorial>},
+      {"MoveTowersTutorial", Add<MoveTowersTutorial>},       {"NukeTutorial", Add<NukeTutorial>},
       {"ActiveTalentsTutorial", Add<ActiveTalentsTutorial>},
   };
   for (const auto& [name, maker] : makers)
