@@ -31,6 +31,8 @@
 #include "skills/skills_manager.h"
 #include "skills/soldiers_power.h"
 #include "toolkit/time_manager.h"
+#include "tutorials/tutorial_object.h"
+#include "tutorials/tutorials_manager.h"
 
 using platform::Vector3;
 
@@ -61,9 +63,44 @@ int AutoplayBot::ChooseCard(const CardSelectionUI& screen) {
   return best;
 }
 
+bool TutorialFollower::Follow(double patience) {
+  TutorialsManager* manager = TutorialsManager::Instance();
+  TutorialObject* tutorial = manager ? manager->GetCurrentTutorial() : nullptr;
+  const double now = platform::Time::realtimeSinceStartup;
+  if (tutorial != current_) {
+    if (!name_.empty()) {
+      std::printf("Autoplay: the %s is %s.\n", name_.c_str(),
+                  TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(id_)) ? "complete" : "left unfinished");
+      name_.clear();
+    }
+    current_ = tutorial;
+    if (tutorial) {
+      name_ = tutorial->gameObject()->name;
+      id_ = tutorial->tutorialID.ToString();
+      std::printf("Autoplay: a tutorial, %s; following it.\n", name_.c_str());
+    }
+    std::fflush(stdout);
+    lastAction_ = since_ = now;
+    givenUp_ = false;
+  }
+  if (!tutorial || givenUp_) return false;
+  if (now - lastAction_ >= AutoplayBot::kTutorialSeconds && tutorial->PerformHighlightedAction()) {
+    lastAction_ = since_ = now;
+    return true;
+  }
+  if (patience > 0 && now - since_ > patience) {
+    std::printf("Autoplay: the %s has asked for nothing for %.0f s; playing on.\n", name_.c_str(), patience);
+    std::fflush(stdout);
+    givenUp_ = true;
+    return false;
+  }
+  return true;
+}
+
 void AutoplayBot::Update() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
+  tutorial_.Follow(-1);
   if (gm->gameTechnicallyOver) {
     LeaveEndScreen();
     return;
@@ -131,6 +168,10 @@ void AutoplayMenu::Update() {
   if (pressed_) return;
   if (TapPresentations()) {
     wait_.HeldFor(false, 0);  // the menu is looked at again once the presentation has gone
+    return;
+  }
+  if (tutorial_.Follow(AutoplayBot::kTutorialPatience)) {
+    wait_.HeldFor(false, 0);
     return;
   }
   auto* tab = platform::SceneManager::FindObjectOfType<BattleTab>();

@@ -13,15 +13,38 @@
 //  - declines the revive (two presses of cancel), so a fall ends the battle;
 //  - once the battle is decided, presses the end screen's button when it has shown everything
 //    (kEndScreenSeconds later), which leads to the menu.
-// AutoplayMenu presses the menu's battle button kMenuSeconds after it can start a battle, so a
-// run with --autoplay goes from battle to battle. Out of lives it buys the refill when the gems
+//  - follows a running tutorial: every kTutorialSeconds of real time it does what the tutorial asks
+//    (TutorialObject::PerformHighlightedAction: the highlighted press, drag or drop), even while
+//    the tutorial holds the game paused.
+// AutoplayMenu follows a running tutorial the same way; otherwise it presses the menu's battle
+// button kMenuSeconds after it can start a battle, so a run with --autoplay goes from battle to
+// battle. A tutorial that asks for nothing for kTutorialPatience is left to itself. Out of lives it buys the refill when the gems
 // allow, else it says so and ends the run (lives come back on the calendar, too slowly to wait).
+#include <string>
 #include <vector>
 
 #include "platform/core/game_object.h"
 
 class CardSelectionUI;
 class ActivePower;
+class TutorialObject;
+
+// Follows the running tutorial, if any, for a bot: prints when one starts and ends, and performs
+// its highlighted action at most every `AutoplayBot::kTutorialSeconds` of real time. With
+// `patience` > 0 a tutorial that asks for nothing that long is given up (printed). True while a
+// tutorial runs and is followed.
+class TutorialFollower {
+ public:
+  bool Follow(double patience);
+
+ private:
+  const platform::Object* current_ = nullptr;  // compared only, never followed
+  std::string name_;
+  std::string id_;
+  double lastAction_ = -1;
+  double since_ = -1;  // real time the current tutorial last asked for something
+  bool givenUp_ = false;
+};
 
 // True once a condition has held for `seconds` of real time without a break; the wait then
 // starts over.
@@ -42,6 +65,8 @@ class AutoplayBot : public platform::Behaviour {
 
   static constexpr double kEndScreenSeconds = 3.0;  // real time to look at the rewards
   static constexpr double kMenuSeconds = 1.0;       // real time in the menu before the next battle
+  static constexpr double kTutorialSeconds = 0.6;   // real time between two tutorial actions
+  static constexpr double kTutorialPatience = 20;   // real time a tutorial may ask for nothing (menu)
 
   float thinkSeconds = 0.5f;
   int cardsPicked = 0;
@@ -61,6 +86,7 @@ class AutoplayBot : public platform::Behaviour {
   bool leftEndScreen_ = false;
   RealTimeWait cardWait_;
   RealTimeWait endScreenWait_;
+  TutorialFollower tutorial_;
   bool powersFound_ = false;  // the battle's powers, found once on the first frame of play
   std::vector<platform::Ref<ActivePower>> powers_;
 };
@@ -76,6 +102,7 @@ class AutoplayMenu : public platform::Behaviour {
   // true while one is on screen.
   bool TapPresentations();
 
+  TutorialFollower tutorial_;
   RealTimeWait wait_;
   double lastTap_ = -1;
   const platform::Object* lastShown_ = nullptr;  // compared only, never followed

@@ -7,6 +7,7 @@
 #include "progression/towers_manager.h"
 #include "screens/effects/sound_manager.h"
 #include "screens/menu/insta_shop_prefab.h"
+#include "screens/menu/offer_popup.h"
 #include "screens/menu/unlock_presentation_prefab.h"
 #include "screens/options_panel.h"
 #include "services/ads_manager.h"
@@ -55,6 +56,9 @@ void CreatePersistentManagers() {
     AddContentTutorials(*go->AddComponent<TutorialsManager>());
     go->SetActive(true);
   }
+  NukeOfferPopup::startNextTutorial = [] {
+    if (TutorialsManager* tutorials = TutorialsManager::Instance()) tutorials->StartNextTutorial();
+  };
   // Wherever the player lacks a currency, its quick shop opens; they live for the whole run.
   BuildInstaShops();
   // A stored "off" for music, sounds or vibration holds from the first frame.

@@ -13,6 +13,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progression/features/feature_ids.h"
+#include "progression/features/unlockable_feature.h"
 #include "progression/level_manager.h"
 #include "screens/canvas_close_effect.h"
 #include "screens/effects/button_clicks.h"
@@ -141,14 +143,18 @@ void BuildMenuScene() {
   TowersTab* towersTab = BuildTowersPage(towers, overlays);
   BuildTalentsPage(talents, overlays);
   AddDailyRewardButton(dailyRect, BuildDailyRewardPanel(overlays));
+  // The calendar stays hidden until its tutorial introduces it.
+  dailyRect->gameObject()->SetActive(false);
+  dailyRect->gameObject()->AddComponent<UnlockableFeature>()->featureID = kDailyRewardsFeature;
+  dailyRect->gameObject()->SetActive(true);
 
   // After the pages: each button's badge gathers the badges its page holds when the bar starts.
   const std::vector<BottomBarEntry> buttons = {
-      {"Shop", "menu/shop", "feature_shop", true},
-      {"Towers", "menu/towers", "feature_towers", true},
+      {"Shop", "menu/shop", kShopFeature, false},
+      {"Towers", "menu/towers", kTowersFeature, false},
       {"Battle", "menu/battle", "", true},
-      {"Hunts", "menu/hunts", "feature_hunts", true},
-      {"Talents", "menu/talents", "feature_talents", true},
+      {"Hunts", "menu/hunts", kHuntsFeature, false},
+      {"Talents", "menu/talents", kTalentsFeature, false},
   };
   BottomBar* bar = BuildBottomBar(
       root, buttons,

@@ -13,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/daily_reward.h"
+#include "progression/features/unlockable_feature.h"
 #include "progression/world_time_api.h"
 #include "screens/hud/currency_ui_updater.h"
 #include "screens/initializer.h"
@@ -73,14 +74,21 @@ TEST_F(MenuSceneTest, OpensOnTheBattlePageWithTheOtherPagesBehindTheirButtons) {
   EXPECT_EQ(bar->selectedButtonIndex, static_cast<int>(wardkeep::MenuPage::Battle));
   for (size_t i = 0; i < bar->tabs.size(); ++i) EXPECT_EQ(bar->tabs[i]->activeSelf(), i == 2) << "page " << i;
 
-  // Every page is open to a new player until the guided tutorials take over their unlocks.
+  // A new player has only the battle page: the others are locked (greyed, not pressable) until
+  // their tutorials unlock them.
   for (size_t i = 0; i < bar->buttons.size(); ++i) {
     SCOPED_TRACE(i);
     BottomBarButton* b = bar->buttons[i];
-    EXPECT_TRUE(b->gameObject()->activeInHierarchy());
-    EXPECT_FALSE(b->lockImage->activeSelf());
-    EXPECT_TRUE(b->button->interactable());
+    EXPECT_TRUE(b->gameObject()->activeInHierarchy()) << "a locked button stays in view";
+    EXPECT_EQ(b->lockImage->activeSelf(), i != 2);
+    EXPECT_EQ(b->button->interactable(), i == 2);
   }
+  EXPECT_EQ(bar->buttons[0]->featureID, "shop");
+  EXPECT_EQ(bar->buttons[1]->featureID, "towers");
+  EXPECT_EQ(bar->buttons[3]->featureID, "bosses");
+  EXPECT_EQ(bar->buttons[4]->featureID, "talents");
+  for (const char* feature : {"shop", "towers", "bosses", "talents"}) UnlockableFeature::UnlockFeature(feature);
+  for (BottomBarButton* b : bar->buttons) EXPECT_TRUE(b->button->interactable());
 
   // The hunts button shows the hunts page; the battle page starts its tab.
   bar->buttons[3]->button->Press();
@@ -158,7 +166,10 @@ TEST_F(MenuSceneTest, TheLivesPillOpensTheRefillOnlyWhenALifeIsMissing) {
 }
 
 TEST_F(MenuSceneTest, TheStartButtonLoadsTheBattleOnceAndTheCalendarOpensFromTheTopBar) {
+  // A new player's calendar is hidden until its tutorial introduces it.
   Build();
+  EXPECT_FALSE(platform::SceneManager::Find("DailyRewardButton")) << "hidden while locked";
+  UnlockableFeature::UnlockFeature("daily_rewards");
   auto* tab = Find<BattleTab>();
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->selectedLevelUI->level->text, "Battle: (1/3)");
