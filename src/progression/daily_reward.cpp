@@ -214,6 +214,11 @@ void DailyReward::Open() {
   }
 }
 
+bool DailyReward::PanelShown() const {
+  const platform::GameObject* shown = panel ? panel : (panelTransform ? panelTransform->gameObject() : nullptr);
+  return shown && shown->activeInHierarchy();
+}
+
 void DailyReward::Close() {
   platform::GameObject* shown = panel ? panel : (panelTransform ? panelTransform->gameObject() : nullptr);
   if (shown) shown->SetActive(false);

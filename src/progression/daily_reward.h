@@ -45,6 +45,7 @@ class DailyReward : public com::Velmo::Tools::CachedReferences {
   platform::Transform* panelTransform = nullptr;         // its children but the first scale in on Open
   platform::Button* claimButton = nullptr;
   platform::Text* claimButtonText = nullptr;
+  platform::Button* openButton = nullptr;  // the menu's button that opens the panel (AddDailyRewardButton)
   NotificationContainer* notificationContainer = nullptr;
   ParticleRewardCurrency* particleRewardCurrency = nullptr;  // currency days fly icons from the tile
   const platform::AudioClip* rewardSFX = nullptr;            // played for every kind of day but a chest
@@ -62,6 +63,10 @@ class DailyReward : public com::Velmo::Tools::CachedReferences {
   // Reads the week from the store (restarting it when due) and fills every tile, the button and
   // the badge.
   void LoadCalendar();
+  // A day can be claimed now.
+  bool CanClaimReward() const { return OpenDay() >= 0; }
+  // The panel is shown.
+  bool PanelShown() const;
 
   // The stored moment under `key`; nullopt when absent or unreadable (logged, naming the key).
   static std::optional<TimePoint> StoredDate(const char* key);

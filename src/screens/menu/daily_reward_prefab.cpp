@@ -153,6 +153,7 @@ void AddDailyRewardButton(RectTransform* buttonRect, DailyReward* daily) {
     return;
   }
   button->onClick.AddListener([daily] { daily->Open(); });
+  daily->openButton = button;
   NotificationContainer* marker = daily->notificationContainer;
   badge->gameObject()->SetActive(marker && marker->activeNotification);
   if (marker) marker->notificationObj = badge->gameObject();
