@@ -18,6 +18,8 @@
 #include "platform/ui/scroll_snap.h"
 #include "platform/ui/text.h"
 #include "platform/ui/vertical_layout_group.h"
+#include "progression/features/feature_ids.h"
+#include "progression/features/unlockable_feature.h"
 #include "screens/menu/action_lines.h"
 #include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/battle_tab.h"
@@ -300,7 +302,8 @@ BattleTab* BuildBattlePage(RectTransform* page, Transform* overlayRoot) {
 
   ProgressMap* map = BuildProgressMap(root, castleIsland);
 
-  RectTransform* start = AddChildRect("StartButton", root, place::start, place::startSize);
+  // Named for the start-battle tutorial, which finds it by this name.
+  RectTransform* start = AddChildRect("PlayButton", root, place::start, place::startSize);
   tab->battleButton = AddArtButton(start, Battle("start_button"), kStartColor);
   auto* starter = start->gameObject()->AddComponent<StartButton>();
   tab->battleButton->onClick.AddListener([starter] { starter->Pressed(); });
@@ -308,7 +311,15 @@ BattleTab* BuildBattlePage(RectTransform* page, Transform* overlayRoot) {
           "Battle " + com::Velmo::Tools::CachedReferences::CurrencyGlyph(CurrencyType::Lives), 84, Color::white(),
           true);
 
-  BuildBattleChestReward(root, battle_chest::place, battle_chest::size);
+  // The milestone chest is hidden until a tutorial unlocks it: the id is set while the chest is
+  // inactive, so that its first enable already checks the right feature.
+  if (BattleChestReward* chest = BuildBattleChestReward(root, battle_chest::place, battle_chest::size)) {
+    GameObject* chestObject = chest->gameObject();
+    const bool shown = chestObject->activeSelf();
+    chestObject->SetActive(false);
+    chestObject->AddComponent<UnlockableFeature>()->featureID = kBattleChestFeature;
+    chestObject->SetActive(shown);
+  }
 
   ui->otherGameplayStuff = {worldButtons->gameObject(), map->gameObject(), start->gameObject()};
   tab->menuMusic = battle::PlayableClip(ClipRef{"music_menu"});

@@ -16,6 +16,7 @@
 #include "progression/player_data.h"
 #include "progression/talents_manager.h"
 #include "screens/menu/world_ui_updater.h"
+#include "tutorials/tutorials_manager.h"
 
 using platform::Debug;
 
@@ -26,6 +27,10 @@ void BattleTab::Start() {
   UpdateMenuSelectedWorld();
   UpdateCastleImage();
   if (menuMusic) platform::Audio::Player().PlayMusic(*menuMusic, true);
+  // The page's first showing in a menu visit offers the next tutorial. Start runs on the frame
+  // after the scene was built, so the load has finished and the manager has re-opened the
+  // unfinished part of its chain.
+  if (TutorialsManager* tutorials = TutorialsManager::Instance()) tutorials->StartNextTutorial();
 }
 
 void BattleTab::OnEnable() {

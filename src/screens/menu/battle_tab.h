@@ -2,9 +2,10 @@
 // BattleTab: the menu's battle page. Shows the selected world's card (WorldUIUpdater) with the
 // buttons to the neighbouring unlocked worlds, the castle picture that grows with the castle-size
 // talent, and sells a refill of lives for gems in its lives panel. When first enabled it hands the
-// screen's sleep back to the device, hides the lives panel, fills the card and the castle, and
-// plays the menu music looping. While enabled it follows the wallet's lives: the refill button is
-// clickable iff lives are not full, and full lives close the panel.
+// screen's sleep back to the device, hides the lives panel, fills the card and the castle, plays
+// the menu music looping and offers the next tutorial (TutorialsManager::StartNextTutorial). While
+// enabled it follows the wallet's lives: the refill button is clickable iff lives are not full, and
+// full lives close the panel.
 #include <memory>
 #include <vector>
 
