@@ -26,6 +26,8 @@
 #include "progression/talents_manager.h"
 #include "services/ads_manager.h"
 #include "toolkit/time_manager.h"
+#include "tutorials/pick_card_tutorial.h"
+#include "tutorials/tutorials_manager.h"
 
 using namespace platform;
 using com::Velmo::Tools::TimeManager;
@@ -188,6 +190,9 @@ void CardSelectionUI::OnEnable() {
 
   videoOnToken_ = AdsManager::OnVideoAvailable.Subscribe([this] { RefreshVideoButton(); });
   videoOffToken_ = AdsManager::OnVideoUnavailable.Subscribe([this] { RefreshVideoButton(); });
+
+  // Last, with the screen shown and its cards dealt: the card-picking tutorial looks for both.
+  if (TutorialsManager* tutorials = TutorialsManager::Instance()) tutorials->StartNextTutorial();
 }
 
 void CardSelectionUI::OnDisable() {
@@ -431,6 +436,9 @@ void CardSelectionUI::SelectCard(int cardIndex) {
   }
   picked_ = true;
   DisableMulligan();
+  // The card-picking tutorial ends with the player's pick.
+  if (TutorialsManager* tutorials = TutorialsManager::Instance())
+    if (auto* pickCard = dynamic_cast<PickCardTutorial*>(tutorials->GetCurrentTutorial())) pickCard->EndTutorial();
   Haptics::PlayPreset(HapticPreset::Selection);
   PlaySFX(selectedSFX, true);
 

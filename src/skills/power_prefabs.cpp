@@ -17,11 +17,14 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/storage/prefs.h"
 #include "platform/tween/animation_curve.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progression/features/feature_ids.h"
+#include "progression/features/unlockable_feature.h"
 #include "screens/ui_build.h"
 #include "skills/meteorite.h"
 #include "skills/meteorites_power.h"
@@ -104,6 +107,31 @@ PowerButton BuildButton(Transform* hud, const char* name, Vector2 centre, const 
   }
   root->gameObject()->SetActive(false);
   return out;
+}
+
+// The feature gate on a power's button: hidden while the feature is locked. Unlocking it shows the
+// button only when the player has the power (Available), the rule the power applies on waking;
+// afterwards the power alone decides.
+class PowerButtonFeature : public UnlockableFeature {
+ public:
+  Ref<ActivePower> power;
+
+  void Unlock() override {
+    const ActivePower* p = power.Get();
+    if (p && !p->Available()) {
+      Prefs::SetInt(UnlockKey(featureID), 1);
+      return;
+    }
+    UnlockableFeature::Unlock();
+  }
+};
+
+// Built on the button while it is still hidden, so the id is set before its first enable.
+void Gate(ActivePower& power, const char* featureID) {
+  if (!power.button) return;
+  auto* gate = power.button->gameObject()->AddComponent<PowerButtonFeature>();
+  gate->featureID = featureID;
+  gate->power = &power;
 }
 
 void Wire(ActivePower& power, const ActivePowerData& data, const PowerButton& b, bool withVideo) {
@@ -262,6 +290,7 @@ BattlePowers BuildPowers(Transform* hud, GameObject* powersRoot, const ContentDa
     BuildNukeFlash(hud, *nuke);
     // No countdown and no video on the nuke: it substitutes hidden stand-ins for both.
     Wire(*nuke, *data, BuildButton(hud, "NukeButton", kNukeButton, *data, false, false), false);
+    Gate(*nuke, kNukeFeature);
     nuke->blastSFX = battle::PlayableClip(ClipRef{"nuke_blast"});
     nuke->readySFX = battle::PlayableClip(ClipRef{"power_ready"});
     out.nuke = nuke;
@@ -276,6 +305,7 @@ BattlePowers BuildPowers(Transform* hud, GameObject* powersRoot, const ContentDa
   if (const ActivePowerData* data = Find(content, "soldiers", missing)) {
     auto* soldiers = GameObject::Create("SoldiersPower", root)->AddComponent<SoldiersPower>();
     Wire(*soldiers, *data, BuildButton(hud, "SoldiersButton", kSoldiersButton, *data, true, true), true);
+    Gate(*soldiers, kActiveTalentsFeature);
     soldiers->soldiersParent = GameObject::Create("Soldiers", soldiers->transform())->transform();
     soldiers->soldierPrefab = SoldierPrefab(*data);
     soldiers->readySFX = battle::PlayableClip(ClipRef{"power_ready"});

@@ -1,7 +1,175 @@
 #include "tutorials/active_talents_tutorial.h"
 
-// STUB
-bool ActiveTalentsTutorial::CanStartTutorial() { return false; }
+#include <cfloat>
 
-// STUB
-void ActiveTalentsTutorial::StartTutorial() {}
+#include "battle/enemy.h"
+#include "battle/enemy_manager.h"
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
+#include "battle/player_experience_handler.h"
+#include "content/talent_effect.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "progression/features/unlockable_feature.h"
+#include "progression/talents_manager.h"
+#include "skills/soldiers_power.h"
+#include "toolkit/time_manager.h"
+#include "tutorials/tutorials_manager.h"
+
+using com::Velmo::Tools::TimeManager;
+using platform::Vector3;
+
+namespace {
+
+int BattleLevel() {
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
+}
+
+void Hide(platform::Component* part) {
+  if (part) part->gameObject()->SetActive(false);
+}
+
+// The power button's first child (its icon), else the button itself.
+const platform::RectTransform* RingTarget(const platform::Button* button) {
+  const platform::Transform* t = button->transform();
+  if (t->childCount() > 0)
+    if (const auto* child = dynamic_cast<const platform::RectTransform*>(t->GetChild(0))) return child;
+  return dynamic_cast<const platform::RectTransform*>(t);
+}
+
+// The live enemy nearest the castle, else a point above the castle.
+Vector3 DropPoint() {
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  const Vector3 walls = castle ? castle->transform()->position() : Vector3::zero();
+  const GameManager* gm = GameManager::Instance();
+  Vector3 best = walls + Vector3(0, ActiveTalentsTutorial::kDropAboveCastle, 0);
+  float bestDistance = FLT_MAX;
+  if (gm && gm->enemyManager)
+    for (const Enemy* e : gm->enemyManager->enemies) {
+      if (!e || !e->alive) continue;
+      const float d = Vector3::Distance(e->transform()->position(), walls);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = e->transform()->position();
+      }
+    }
+  return best;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ActiveTalentsTutorial::FeaturesUnlocked() const {
+  static const std::vector<std::string> features = {kFeature};
+  return features;
+}
+
+bool ActiveTalentsTutorial::CanStartTutorial() {
+  if (!SceneIs(kTutorialGameScene)) return false;
+  const TalentsManager* talents = TalentsManager::Instance();
+  if (!talents || talents->GetTalentValue(TalentEffect::DeployArmy) == 0) return false;
+  const TutorialsManager* manager = TutorialsManager::Instance();
+  return !manager || (manager->AllBasicTutorialsComplete() && !manager->IsATutorialActive());
+}
+
+void ActiveTalentsTutorial::StartTutorial() {
+  soldiersPower = platform::SceneManager::FindObjectOfType<SoldiersPower>(true);
+  if (!soldiersPower || !soldiersPower->button) {
+    // Without the power there is nothing to show; offered again in a battle that has it.
+    platform::Debug::LogError("ActiveTalentsTutorial: the battle has no soldiers power with a button");
+    platform::Object::Destroy(gameObject());
+    return;
+  }
+  powerRef_ = soldiersPower;
+  PulsePointer(true);
+  StartRoutine(_Tutorial());
+}
+
+bool ActiveTalentsTutorial::Channeling() const {
+  // A power gone with its scene has nothing left to wait for.
+  const SoldiersPower* power = powerRef_.Get();
+  return !power || power->MyState() == SoldiersPower::State::Channeling;
+}
+
+bool ActiveTalentsTutorial::SoldiersOnField() const {
+  const SoldiersPower* power = powerRef_.Get();
+  return !power || power->SoldiersActive();
+}
+
+platform::Routine ActiveTalentsTutorial::_Tutorial() {
+  const platform::Ref<SoldiersPower> power = powerRef_;
+  // 1. Nothing shown until the battle is past its early levels and running.
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
+  co_await waitLevel;
+  while (TimeManager::Paused()) co_await platform::NextFrame{};
+  co_await platform::Seconds{1};
+  if (!power) co_return;
+
+  // 2. The power unlocked (its button shows) and ready.
+  UnlockableFeature::UnlockFeature(kFeature);
+  co_await platform::NextFrame{};
+  if (!power) co_return;
+  platform::Button* button = power->button;
+  PlaceOn(circle, RingTarget(button), {kRingSize, kRingSize});
+  SetBackground(kDim);
+  PointAt(RingTarget(button));
+  power->ForceChangeState(SoldiersPower::State::Idle);
+  co_await platform::NextFrame{};
+
+  // 3. The game stands still; only the power's button can be pressed.
+  Hold();
+  LayInvisibleButtonOn(button);
+  if (background) background->gameObject()->SetActive(true);
+  ShowText(0);
+  auto waitPressed = platform::Until{[this] { return Channeling(); }};
+  co_await waitPressed;
+
+  // 4. The field is open for the drop (the dim would take the press).
+  waitingForDrop_ = true;
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  Hide(circle);
+  co_await platform::RealSeconds{kDropTextDelay};
+  ShowText(1);
+  auto waitDropped = platform::Until{[this] { return SoldiersOnField(); }};
+  co_await waitDropped;
+  waitingForDrop_ = false;
+
+  // 5. The battle runs again.
+  Release();
+  EndTutorial();
+}
+
+bool ActiveTalentsTutorial::PerformHighlightedAction() {
+  if (waitingForDrop_) {
+    if (SoldiersPower* power = powerRef_.Get()) power->DropAt(DropPoint());
+    return true;
+  }
+  return GuidedTutorial::PerformHighlightedAction();
+}
+
+void ActiveTalentsTutorial::Hold() {
+  if (pauseHeld_) return;
+  pauseHeld_ = true;
+  TimeManager::AddReasonForPause(kPauseReason);
+}
+
+void ActiveTalentsTutorial::Release() {
+  if (!pauseHeld_) return;
+  pauseHeld_ = false;
+  TimeManager::RemoveReasonForPause(kPauseReason);
+}
+
+void ActiveTalentsTutorial::OnDestroy() {
+  // Gone mid-step (a scene change): the battle must not stay paused.
+  Release();
+  GuidedTutorial::OnDestroy();
+}

@@ -1,7 +1,205 @@
 #include "tutorials/move_towers_tutorial.h"
 
-// STUB
-bool MoveTowersTutorial::CanStartTutorial() { return false; }
+#include "battle/player_castle.h"
+#include "battle/player_experience_handler.h"
+#include "platform/app/input.h"
+#include "platform/app/screen.h"
+#include "platform/core/debug.h"
+#include "platform/physics/collider2d.h"
+#include "platform/render/camera.h"
+#include "platform/tween/transform_tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "toolkit/time_manager.h"
+#include "toolkit/velmo_utilities.h"
+#include "towers/tower.h"
+#include "tutorials/tutorials_manager.h"
 
-// STUB
-void MoveTowersTutorial::StartTutorial() {}
+using com::Velmo::Tools::TimeManager;
+using com::Velmo::Tools::VelmoUtilities;
+using platform::Vector2;
+using platform::Vector3;
+
+namespace {
+
+int BattleLevel() {
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
+}
+
+float CanvasScale() {
+  return platform::Canvas::ScaleFor(static_cast<float>(platform::Screen::width),
+                                    static_cast<float>(platform::Screen::height));
+}
+
+void Hide(platform::Component* part) {
+  if (part) part->gameObject()->SetActive(false);
+}
+
+void PushPointer(platform::PointerEvent::Type type, Vector3 world) {
+  platform::Camera* camera = platform::Camera::main();
+  if (!camera) return;
+  const Vector3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
+  platform::Input::Push(platform::PointerEvent{type, {screen.x, screen.y}, 0});
+}
+
+}  // namespace
+
+bool MoveTowersTutorial::CanStartTutorial() {
+  if (!SceneIs(kTutorialGameScene)) return false;
+  if (const TutorialsManager* manager = TutorialsManager::Instance(); manager && manager->IsATutorialActive())
+    return false;
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  return castle && !castle->towers.empty();
+}
+
+void MoveTowersTutorial::StartTutorial() { StartRoutine(_Tutorial()); }
+
+platform::Routine MoveTowersTutorial::_Tutorial() {
+  // 1. Nothing shown until the battle is past its early levels and running.
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
+  co_await waitLevel;
+  while (TimeManager::Paused()) co_await platform::NextFrame{};
+  co_await platform::Seconds{1};
+
+  // 2. The first tower, and the hand showing it going to the first other slot.
+  PlayerCastle* castle = PlayerCastle::Instance();
+  tower = castle && !castle->towers.empty() ? castle->towers[0] : nullptr;
+  towerRef_ = tower;
+  originalSlot = tower ? tower->transform()->parent() : nullptr;
+  targetSlot = nullptr;
+  if (castle)
+    for (platform::Transform* slot : castle->towerPositions)
+      if (slot && slot != originalSlot) {
+        targetSlot = slot;
+        break;
+      }
+  if (!tower || !originalSlot || !targetSlot) {
+    // Nowhere to move a tower: the tutorial goes without being completed and is offered again.
+    platform::Debug::LogError("MoveTowersTutorial: the castle has no tower or no second slot to move it to");
+    platform::Object::Destroy(gameObject());
+    co_return;
+  }
+  SetBackground(kDim);
+  platform::Camera* camera = platform::Camera::main();
+  const Vector3 lift{0, kPointerLift * CanvasScale(), 0};
+  const Vector3 from = VelmoUtilities::WorldToCanvasSpace(originalSlot->position(), camera, canvas) + lift;
+  const Vector3 to = VelmoUtilities::WorldToCanvasSpace(targetSlot->position(), camera, canvas) + lift;
+  if (pointer) {
+    pointer->transform()->SetLocalEulerAngles({0, 0, 0});
+    pointer->transform()->SetPosition(from);
+    pointer->gameObject()->SetActive(true);
+    slide_ = platform::DOMove(pointer, to, kPointerSeconds)
+                 .SetEase(platform::Ease::InOutSine)
+                 .SetLoops(-1, platform::LoopType::Restart)
+                 .SetUpdate(true)
+                 .handle();
+  }
+  co_await platform::NextFrame{};
+
+  // 3. The game stands still under the one reason that allows dragging; the dim lets the press
+  // through to the tower.
+  Hold(pauseHeld_, kPauseReason);
+  if (background) {
+    if (background->catcher) background->catcher->raycastTarget = false;
+    background->gameObject()->SetActive(true);
+  }
+  ShowText(0);
+  waitingForDrag_ = true;
+  auto waitDrag = platform::Until{[this] { return TowerMoved(); }};
+  co_await waitDrag;
+  waitingForDrag_ = false;
+
+  // 4. The battle runs on for a moment.
+  HideTexts();
+  slide_.Kill();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  Hide(circle);
+  Release(pauseHeld_, kPauseReason);
+  co_await platform::RealSeconds{kRunOnSeconds};
+
+  // 5. The closing text; a press anywhere ends the tutorial.
+  if (invisibleButton) {
+    invisibleButton->onClick.RemoveAllListeners();
+    invisibleButton->onClick.AddListener([this] { Finish(); });
+  }
+  co_await platform::NextFrame{};
+  if (background) {
+    if (background->catcher) background->catcher->raycastTarget = true;
+    background->gameObject()->SetActive(true);
+  }
+  ShowText(1);
+  LayInvisibleButtonOverScreen({100000, 100000});
+  Hold(endPauseHeld_, kEndPauseReason);
+}
+
+bool MoveTowersTutorial::TowerMoved() const {
+  // A tower gone with its scene has nothing left to wait for.
+  const Tower* t = towerRef_.Get();
+  return !t || t->transform()->parent() != originalSlot;
+}
+
+void MoveTowersTutorial::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  Release(endPauseHeld_, kEndPauseReason);
+  EndTutorial();
+}
+
+bool MoveTowersTutorial::PerformHighlightedAction() {
+  if (waitingForDrag_) {
+    if (!dragRunning_) StartRoutine(_DragTower());
+    return true;
+  }
+  return GuidedTutorial::PerformHighlightedAction();
+}
+
+platform::Routine MoveTowersTutorial::_DragTower() {
+  Tower* t = towerRef_.Get();
+  if (!t || !targetSlot) co_return;
+  dragRunning_ = true;
+  // On the tower's touch area, then a short pull (which starts the drag), then over the target
+  // slot at the height of the row, where the tower changes slots, then the finger lifts.
+  Vector3 press = t->transform()->position() + Vector3(0, 0.4f, 0);
+  if (const auto* touch = t->GetComponent<platform::Collider2D>()) press = touch->bounds().center;
+  const float row = originalSlot ? originalSlot->position().y : t->transform()->position().y;
+  const Vector3 over{targetSlot->position().x, row + 0.2f, 0};
+  PushPointer(platform::PointerEvent::Type::Down, press);
+  co_await platform::NextFrame{};
+  PushPointer(platform::PointerEvent::Type::Move, {press.x, row + 0.05f, 0});
+  co_await platform::NextFrame{};
+  PushPointer(platform::PointerEvent::Type::Move, over);
+  co_await platform::NextFrame{};
+  co_await platform::NextFrame{};
+  PushPointer(platform::PointerEvent::Type::Up, over);
+  co_await platform::NextFrame{};
+  dragRunning_ = false;
+}
+
+void MoveTowersTutorial::Hold(bool& held, const char* reason) {
+  if (held) return;
+  held = true;
+  TimeManager::AddReasonForPause(reason);
+}
+
+void MoveTowersTutorial::Release(bool& held, const char* reason) {
+  if (!held) return;
+  held = false;
+  TimeManager::RemoveReasonForPause(reason);
+}
+
+void MoveTowersTutorial::OnDestroy() {
+  // Gone mid-step (a scene change): the battle must not stay paused.
+  slide_.Kill();
+  Release(pauseHeld_, kPauseReason);
+  Release(endPauseHeld_, kEndPauseReason);
+  GuidedTutorial::OnDestroy();
+}

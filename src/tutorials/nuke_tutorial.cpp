@@ -1,7 +1,184 @@
 #include "tutorials/nuke_tutorial.h"
 
-// STUB
-bool NukeTutorial::CanStartTutorial() { return false; }
+#include "battle/enemy_manager.h"
+#include "battle/game_manager.h"
+#include "battle/player_castle.h"
+#include "battle/player_experience_handler.h"
+#include "battle/wave_manager.h"
+#include "content/currency_type.h"
+#include "platform/core/debug.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "progression/features/unlockable_feature.h"
+#include "progression/player_data.h"
+#include "skills/nuke_power.h"
+#include "toolkit/time_manager.h"
+#include "tutorials/tutorials_manager.h"
 
-// STUB
-void NukeTutorial::StartTutorial() {}
+using com::Velmo::Tools::TimeManager;
+
+namespace {
+
+int BattleLevel() {
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
+}
+
+bool OnLastWave() {
+  const GameManager* gm = GameManager::Instance();
+  const WaveManager* waves = gm ? gm->waveManager : nullptr;
+  return waves && waves->CurrentWaveIndex() + 1 == waves->AmountOfWaves();
+}
+
+int EnemiesOnField() {
+  const GameManager* gm = GameManager::Instance();
+  return gm && gm->enemyManager ? static_cast<int>(gm->enemyManager->enemies.size()) : 0;
+}
+
+void Hide(platform::Component* part) {
+  if (part) part->gameObject()->SetActive(false);
+}
+
+// The nuke button's first child (its icon), else the button itself.
+const platform::RectTransform* RingTarget(const platform::Button* button) {
+  const platform::Transform* t = button->transform();
+  if (t->childCount() > 0)
+    if (const auto* child = dynamic_cast<const platform::RectTransform*>(t->GetChild(0))) return child;
+  return dynamic_cast<const platform::RectTransform*>(t);
+}
+
+}  // namespace
+
+const std::vector<std::string>& NukeTutorial::FeaturesUnlocked() const {
+  static const std::vector<std::string> features = {kFeature};
+  return features;
+}
+
+bool NukeTutorial::CanStartTutorial() {
+  if (!SceneIs(kTutorialGameScene)) return false;
+  const TutorialsManager* manager = TutorialsManager::Instance();
+  return !manager || !manager->IsATutorialActive();
+}
+
+void NukeTutorial::StartTutorial() {
+  nukePower = platform::SceneManager::FindObjectOfType<NukePower>(true);
+  if (!nukePower || !nukePower->button) {
+    // Without the power there is nothing to show; offered again in a battle that has it.
+    platform::Debug::LogError("NukeTutorial: the battle has no nuke power with a button");
+    platform::Object::Destroy(gameObject());
+    return;
+  }
+  powerRef_ = nukePower;
+  StartRoutine(_Tutorial());
+  PulsePointer(true);
+}
+
+void NukeTutorial::EnsureTicket() {
+  PlayerData* wallet = PlayerData::Instance();
+  if (!wallet) return;
+  const int tickets = wallet->GetCurrencyAmount(CurrencyType::NukeTickets);
+  if (tickets >= 1) return;
+  platform::Debug::Log("NukeTutorial: no nuke ticket; one is given for the tutorial's nuke");
+  wallet->AddCurrency(CurrencyType::NukeTickets, 1 - tickets);
+}
+
+bool NukeTutorial::Channeling() const {
+  // A power gone with its scene has nothing left to wait for.
+  const NukePower* power = powerRef_.Get();
+  return !power || power->MyState() == NukePower::State::Channeling;
+}
+
+platform::Routine NukeTutorial::_Tutorial() {
+  const platform::Ref<NukePower> power = powerRef_;
+  // 1. Nothing shown until the last wave of a battle past its early levels crowds the field.
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
+  co_await waitLevel;
+  auto waitLastWave = platform::Until{[] { return OnLastWave(); }};
+  co_await waitLastWave;
+  auto waitCrowd = platform::Until{[] { return EnemiesOnField() > kCrowdAbove; }};
+  co_await waitCrowd;
+  while (TimeManager::Paused()) co_await platform::NextFrame{};
+  co_await platform::Seconds{0.5};
+  if (!power) co_return;
+
+  // 2. The nuke unlocked, shown and ready. The press must be able to fire it: a player without a
+  // ticket is given the one the nuke costs (the forwarded press would do nothing otherwise, and
+  // the tutorial would hold the game paused for good).
+  step_ = 2;
+  EnsureTicket();
+  UnlockableFeature::UnlockFeature(kFeature);
+  platform::Button* button = power->button;
+  button->gameObject()->SetActive(true);
+  power->ForceChangeState(NukePower::State::Idle);
+  co_await platform::NextFrame{};
+  if (!power) co_return;
+  PlaceOn(circle, RingTarget(button), {kRingSize, kRingSize});
+  SetBackground(kDim);
+  PointAt(RingTarget(button));
+  power->ForceChangeState(NukePower::State::Idle);
+  co_await platform::NextFrame{};
+
+  // 3. The game stands still; only the nuke's button can be pressed.
+  step_ = 3;
+  // Again: a nuke the player fired in the frames before (it was cut by the forced Idle) took it.
+  EnsureTicket();
+  Hold(pauseHeld_, kPauseReason);
+  LayInvisibleButtonOn(button);
+  if (background) background->gameObject()->SetActive(true);
+  ShowText(0);
+  auto waitFired = platform::Until{[this] { return Channeling(); }};
+  co_await waitFired;
+
+  // 4. The nuke goes off (on real time, under its own pause); then the battle runs on a moment.
+  step_ = 4;
+  Release(pauseHeld_, kPauseReason);
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  Hide(circle);
+  co_await platform::Seconds{kAfterNukeSeconds};
+
+  // 5. The closing text; a press anywhere ends the tutorial.
+  if (invisibleButton) {
+    invisibleButton->onClick.RemoveAllListeners();
+    invisibleButton->onClick.AddListener([this] { Finish(); });
+  }
+  co_await platform::NextFrame{};
+  step_ = 5;
+  if (background) background->gameObject()->SetActive(true);
+  ShowText(1);
+  LayInvisibleButtonOverScreen({200000, 200000});
+  Hold(endPauseHeld_, kEndPauseReason);
+}
+
+void NukeTutorial::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  Release(endPauseHeld_, kEndPauseReason);
+  EndTutorial();
+}
+
+void NukeTutorial::Hold(bool& held, const char* reason) {
+  if (held) return;
+  held = true;
+  TimeManager::AddReasonForPause(reason);
+}
+
+void NukeTutorial::Release(bool& held, const char* reason) {
+  if (!held) return;
+  held = false;
+  TimeManager::RemoveReasonForPause(reason);
+}
+
+void NukeTutorial::OnDestroy() {
+  // Gone mid-step (a scene change): the battle must not stay paused.
+  Release(pauseHeld_, kPauseReason);
+  Release(endPauseHeld_, kEndPauseReason);
+  GuidedTutorial::OnDestroy();
+}
