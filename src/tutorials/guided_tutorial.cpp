@@ -117,6 +117,8 @@ void TutorialDim::Layout() {
 bool GuidedTutorial::SceneIs(const char* name) { return platform::SceneManager::GetActiveScene().name() == name; }
 
 void GuidedTutorial::HideTexts() {
+  for (platform::RoutineHandle& typewriter : typewriters_) StopRoutine(typewriter);
+  typewriters_.clear();
   for (platform::GameObject* text : textSteps)
     if (text) text->SetActive(false);
 }
@@ -147,8 +149,14 @@ void GuidedTutorial::ShowText(int k) {
   place.y = y;
   place.x = static_cast<float>(platform::Screen::width) * 0.5f;
   text->transform()->SetPosition(place);
+  if (platform::Text* label = text->GetComponentInChildren<platform::Text>(true)) {
+    if (authoredTexts_.size() < textSteps.size()) authoredTexts_.resize(textSteps.size());
+    std::string& authored = authoredTexts_[static_cast<size_t>(k)];
+    if (authored.empty()) authored = label->text;
+    label->SetText(authored);
+  }
   text->SetActive(true);
-  AnimateTutorialText(text);
+  typewriters_.push_back(AnimateTutorialText(text));
 }
 
 Vector3 GuidedTutorial::CentreOf(const RectTransform* target) {

@@ -62,7 +62,7 @@ class GuidedTutorial : public TutorialObject {
   // The active scene's name is `name`.
   static bool SceneIs(const char* name);
 
-  // Hides every text, makes the background clear, hides the pointer and removes the invisible
+  // Hides every text (stopping their typewriters), makes the background clear, hides the pointer and removes the invisible
   // button's listeners.
   void CleanUp();
   void HideTexts();
@@ -94,4 +94,10 @@ class GuidedTutorial : public TutorialObject {
 
  protected:
   platform::TweenHandle pulse_;
+  // The typewriters ShowText started; hiding the texts stops them, so that a reveal never shows
+  // a text again after its step.
+  std::vector<platform::RoutineHandle> typewriters_;
+  // Each text step's authored text, kept at its first showing: a stopped reveal leaves its text
+  // half transparent, and the next showing starts again from this.
+  std::vector<std::string> authoredTexts_;
 };
