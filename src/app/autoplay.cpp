@@ -20,6 +20,8 @@
 #include "screens/chest/tap_to_open_presentation.h"
 #include "screens/end_game_canvas.h"
 #include "screens/menu/battle_tab.h"
+#include "screens/menu/bottom_bar.h"
+#include "screens/menu_scene.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
 #include "screens/ui_manager.h"
@@ -63,14 +65,20 @@ int AutoplayBot::ChooseCard(const CardSelectionUI& screen) {
   return best;
 }
 
+TutorialFollower& TutorialFollower::Shared() {
+  static TutorialFollower follower;
+  return follower;
+}
+
 bool TutorialFollower::Follow(double patience) {
   TutorialsManager* manager = TutorialsManager::Instance();
   TutorialObject* tutorial = manager ? manager->GetCurrentTutorial() : nullptr;
   const double now = platform::Time::realtimeSinceStartup;
   if (tutorial != current_) {
     if (!name_.empty()) {
-      std::printf("Autoplay: the %s is %s.\n", name_.c_str(),
-                  TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(id_)) ? "complete" : "left unfinished");
+      std::printf("Autoplay: the %s is %s (%d step%s followed).\n", name_.c_str(),
+                  TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(id_)) ? "complete" : "left unfinished",
+                  steps_, steps_ == 1 ? "" : "s");
       name_.clear();
     }
     current_ = tutorial;
@@ -81,11 +89,13 @@ bool TutorialFollower::Follow(double patience) {
     }
     std::fflush(stdout);
     lastAction_ = since_ = now;
+    steps_ = 0;
     givenUp_ = false;
   }
   if (!tutorial || givenUp_) return false;
   if (now - lastAction_ >= AutoplayBot::kTutorialSeconds && tutorial->PerformHighlightedAction()) {
     lastAction_ = since_ = now;
+    ++steps_;
     return true;
   }
   if (patience > 0 && now - since_ > patience) {
@@ -100,7 +110,7 @@ bool TutorialFollower::Follow(double patience) {
 void AutoplayBot::Update() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  tutorial_.Follow(-1);
+  TutorialFollower::Shared().Follow(-1);
   if (gm->gameTechnicallyOver) {
     LeaveEndScreen();
     return;
@@ -170,13 +180,21 @@ void AutoplayMenu::Update() {
     wait_.HeldFor(false, 0);  // the menu is looked at again once the presentation has gone
     return;
   }
-  if (tutorial_.Follow(AutoplayBot::kTutorialPatience)) {
+  if (TutorialFollower::Shared().Follow(AutoplayBot::kTutorialPatience)) {
     wait_.HeldFor(false, 0);
     return;
   }
   auto* tab = platform::SceneManager::FindObjectOfType<BattleTab>();
+  if (!tab) {
+    // A tutorial may end on another page: go back to the battle page as a player would.
+    auto* bar = platform::SceneManager::FindObjectOfType<BottomBar>();
+    const int battlePage = static_cast<int>(wardkeep::MenuPage::Battle);
+    if (bar && bar->selectedButtonIndex != battlePage && pageWait_.HeldFor(true, AutoplayBot::kMenuSeconds))
+      bar->SelectButton(battlePage);
+    return;
+  }
   PlayerData* wallet = PlayerData::Instance();
-  if (!tab || !wallet || !tab->battleButton) return;
+  if (!wallet || !tab->battleButton) return;
   if (wallet->Lives() <= 0) {
     // Lives come back every half hour of calendar time, far longer than a bot run waits.
     if (!wait_.HeldFor(true, AutoplayBot::kMenuSeconds)) return;
@@ -248,6 +266,8 @@ void AutoplayBot::PlayPowers() {
       continue;
     }
     if (power->MyState() != ActivePower::State::Idle || !power->Available() || !power->ButtonActive()) continue;
+    // A power the player has not been shown yet (its button locked away) is not the bot's either.
+    if (!power->button || !power->button->gameObject()->activeInHierarchy()) continue;
     bool fire = false;
     if (dynamic_cast<NukePower*>(power))
       fire = static_cast<int>(enemies.size()) >= kNukeCrowd || (castleLow && onScreen >= 3);

@@ -35,6 +35,9 @@ class TutorialObject;
 // tutorial runs and is followed.
 class TutorialFollower {
  public:
+  // The run's one follower, shared by the battle bot and the menu bot, so that a tutorial ended by
+  // a scene change is still reported.
+  static TutorialFollower& Shared();
   bool Follow(double patience);
 
  private:
@@ -43,6 +46,7 @@ class TutorialFollower {
   std::string id_;
   double lastAction_ = -1;
   double since_ = -1;  // real time the current tutorial last asked for something
+  int steps_ = 0;      // actions performed for the current tutorial
   bool givenUp_ = false;
 };
 
@@ -86,7 +90,6 @@ class AutoplayBot : public platform::Behaviour {
   bool leftEndScreen_ = false;
   RealTimeWait cardWait_;
   RealTimeWait endScreenWait_;
-  TutorialFollower tutorial_;
   bool powersFound_ = false;  // the battle's powers, found once on the first frame of play
   std::vector<platform::Ref<ActivePower>> powers_;
 };
@@ -102,8 +105,8 @@ class AutoplayMenu : public platform::Behaviour {
   // true while one is on screen.
   bool TapPresentations();
 
-  TutorialFollower tutorial_;
   RealTimeWait wait_;
+  RealTimeWait pageWait_;
   double lastTap_ = -1;
   const platform::Object* lastShown_ = nullptr;  // compared only, never followed
   bool pressed_ = false;                         // once per menu visit: the scene load ends the visit

@@ -137,7 +137,8 @@ void StartGame(const Options& o, ThrowawayDataFolder* throwaway) {
 bool StartFirstScene(const Options& o) {
   RegisterCurrencyGlyphs();
   CreatePersistentManagers();
-  if (o.skipTutorials) SkipAllTutorials();
+  // A picked battle plays on a throwaway store: its tutorials would only pause it.
+  if (o.skipTutorials || o.battle) SkipAllTutorials();
   // Only a development run carries the panel (and its console button).
   if (o.dev) BuildVelmoDebugger();
   if (o.battle) SelectBattle(*o.battle);
@@ -324,7 +325,7 @@ int RunMain(int argc, char** argv) {
       "to its end and prints one line: the outcome, the wave reached and the game time "
       "(exit 0 won or lost, 1 undecided after 30 minutes of game time or --frames N). A developer run: it uses an "
       "in-memory preference store and a throwaway data folder, so the player's progress "
-      "and saves are never read or changed");
+      "and saves are never read or changed; its tutorials are skipped");
   battleOpt->type_name("WORLD-LEVEL");
   auto* huntOpt =
       app.add_option("--hunt", huntText, "Play boss hunt WORLD-HUNT (1-based, e.g. 1-1); otherwise like --battle");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "progression/features/unlockable_feature.h"
+
 #include "content/currency_type.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -30,6 +32,7 @@ class NukePowerTest : public PowerTest {
     playerData->RemoveCurrency(CurrencyType::NukeTickets, Tickets());  // the starting tickets
     playerData->AddCurrency(CurrencyType::NukeTickets, tickets);
     AddPower("nuke", cooldown);
+    UnlockableFeature::UnlockFeature("nuke");  // its button is locked until the nuke tutorial
     StartPowers();
   }
   NukePower& Nuke() { return *battle.powers.nuke; }
