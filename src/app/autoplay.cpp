@@ -21,9 +21,9 @@
 #include "screens/end_game_canvas.h"
 #include "screens/menu/battle_tab.h"
 #include "screens/menu/bottom_bar.h"
-#include "screens/menu_scene.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
+#include "screens/menu_scene.h"
 #include "screens/ui_manager.h"
 #include "skills/active_power.h"
 #include "skills/card_selection_ui.h"
@@ -76,9 +76,10 @@ bool TutorialFollower::Follow(double patience) {
   const double now = platform::Time::realtimeSinceStartup;
   if (tutorial != current_) {
     if (!name_.empty()) {
-      std::printf("Autoplay: the %s is %s (%d step%s followed).\n", name_.c_str(),
-                  TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(id_)) ? "complete" : "left unfinished",
-                  steps_, steps_ == 1 ? "" : "s");
+      std::printf(
+          "Autoplay: the %s is %s (%d step%s followed).\n", name_.c_str(),
+          TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(id_)) ? "complete" : "left unfinished",
+          steps_, steps_ == 1 ? "" : "s");
       name_.clear();
     }
     current_ = tutorial;

@@ -18,8 +18,8 @@
 //    the tutorial holds the game paused.
 // AutoplayMenu follows a running tutorial the same way; otherwise it presses the menu's battle
 // button kMenuSeconds after it can start a battle, so a run with --autoplay goes from battle to
-// battle. A tutorial that asks for nothing for kTutorialPatience is left to itself. Out of lives it buys the refill when the gems
-// allow, else it says so and ends the run (lives come back on the calendar, too slowly to wait).
+// battle. A tutorial that asks for nothing for kTutorialPatience is left to itself. Out of lives it buys the refill
+// when the gems allow, else it says so and ends the run (lives come back on the calendar, too slowly to wait).
 #include <string>
 #include <vector>
 

@@ -58,7 +58,7 @@ const Maker* FindMaker(std::string_view kind) {
 
 RectTransform* AddRing(const char* name, Transform* root) {
   RectTransform* ring = AddChildRect(name, root, {0, 0}, {250, 250});
-  AddArtImage(ring, "tutorial/ring", kRingColour)->raycastTarget = false;
+  AddArtImage(ring, "tutorial/ring", kRingColour, kRingColour)->raycastTarget = false;
   ring->gameObject()->SetActive(false);
   return ring;
 }

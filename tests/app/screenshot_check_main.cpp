@@ -697,6 +697,35 @@ int CheckMenuPage(const char* pictureFile, const std::string& pageName) {
   return failures ? 1 : 0;
 }
 
+// A new player's first menu: the start-battle tutorial rings the battle page's start button in gold
+// (its ring is the button's size and 80 units more each way) and points at it with the hand, whose
+// white palm and blue cuff hang below the button's centre.
+int CheckTutorialStart(const char* pictureFile) {
+  namespace page = wardkeep::battle_page;
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  const ReferenceLayout layout(shot);
+  const platform::Vector2 ring = page::startSize + platform::Vector2(80, 80);
+  const auto isRingGold = [](Rgb c) { return c.r > 200 && c.g > 160 && c.g < 235 && c.b < 120; };
+  double edges = 1;
+  for (float side : {1.0f, -1.0f}) {
+    // The top and bottom of the ring (its stroke runs at 118/128 of the picture's half size).
+    const Placed band =
+        layout.At("", page::pageCentre, {page::start.x, page::start.y + side * ring.y / 2 * (118.0f / 128.0f)},
+                  {ring.x * 0.4f, 20});
+    edges = std::min(edges, ShareInBox(shot, band, isRingGold));
+  }
+  Check(edges >= 0.06, "the start button is ringed in gold (" + Fixed(edges * 100) + "% gold on its weaker edge)");
+  const auto isCuff = [](Rgb c) { return c.b > 150 && c.r < 120 && c.g > 90 && c.g < 170; };
+  const Placed below = layout.At("", page::pageCentre, {page::start.x, page::start.y - 200}, {120, 80});
+  const double cuff = ShareInBox(shot, below, isCuff);
+  Check(cuff >= 0.08, "the hand points at it from below (" + Fixed(cuff * 100) + "% of its blue cuff)");
+  const double palm =
+      ShareInBox(shot, layout.At("", page::pageCentre, {page::start.x, page::start.y - 100}, {160, 100}), IsLight);
+  Check(palm >= 0.2, "the hand's palm is drawn over the button (" + Fixed(palm * 100) + "% light pixels)");
+  return failures ? 1 : 0;
+}
+
 // The developer panel on its console tab after a few commands: the dark row list holds the
 // commands' highlighted (orange) lines and the unknown command's red error line.
 int CheckConsole(const char* pictureFile) {
@@ -728,6 +757,7 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--cards") == 0) return CheckCards(argv[2], argv[3]);
   if (argc == 3 && std::strcmp(argv[1], "--endscreen") == 0) return CheckEndScreen(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--menu") == 0) return CheckMenu(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "--tutorial-start") == 0) return CheckTutorialStart(argv[2]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
@@ -737,7 +767,8 @@ int main(int argc, char** argv) {
                  "       screenshot_check --endscreen <end.png>\n"
                  "       screenshot_check --menu <menu.png>\n"
                  "       screenshot_check --menu-page <page.png> shop|towers|talents\n"
-                 "       screenshot_check --console <console.png>\n");
+                 "       screenshot_check --console <console.png>\n"
+                 "       screenshot_check --tutorial-start <menu.png>\n");
     return 2;
   }
   Picture before, after;

@@ -20,10 +20,10 @@ class TutorialAutoplayTest : public WorldTest {};
 
 TEST_F(TutorialAutoplayTest, ThreeBattlesOnAFreshFolderPlayThroughTheTutorialsTheyMeet) {
   TempDir dir;
-  auto r = RunChild(WARDKEEP_EXE,
-                    {"--offline", "--headless", "--autoplay", "--battles", "3", "--seed", "1", "--data-dir",
-                     dir.path().string()},
-                    true);
+  auto r = RunChild(
+      WARDKEEP_EXE,
+      {"--offline", "--headless", "--autoplay", "--battles", "3", "--seed", "1", "--data-dir", dir.path().string()},
+      true);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("Played 3 of 3 battles"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("has asked for nothing"), std::string::npos) << "the bot never got stuck: " << r.output;
@@ -49,8 +49,8 @@ TEST_F(TutorialAutoplayTest, ThreeBattlesOnAFreshFolderPlayThroughTheTutorialsTh
   EXPECT_EQ(met[1], "PickCardTutorial");
   // The first battle reaches a level where a tower may move; the menu after it has a tower to
   // upgrade, the one after that a talent to buy.
-  for (const char* kind : {"StartBattleTutorial", "PickCardTutorial", "MoveTowersTutorial", "TowerUpgradesTutorial",
-                           "TalentsTutorial"})
+  for (const char* kind :
+       {"StartBattleTutorial", "PickCardTutorial", "MoveTowersTutorial", "TowerUpgradesTutorial", "TalentsTutorial"})
     EXPECT_TRUE(completed.count(kind)) << kind << "\n" << r.output;
 
   // The store says the same.
