@@ -759,9 +759,9 @@ class Loader {
     }
     if (t.towerType == TowerKind::FragGrenade) {
       if (t.amountOfFragmentsPerLevel.size() < t.levels.size()) {
-        f.Error(o.Path("amountOfFragmentsPerLevel"),
-                "expected one fragment count per level (" + std::to_string(t.levels.size()) + "), found " +
-                    std::to_string(t.amountOfFragmentsPerLevel.size()));
+        f.Error(o.Path("amountOfFragmentsPerLevel"), "expected one fragment count per level (" +
+                                                         std::to_string(t.levels.size()) + "), found " +
+                                                         std::to_string(t.amountOfFragmentsPerLevel.size()));
       }
       for (size_t i = 0; i < t.amountOfFragmentsPerLevel.size(); ++i) {
         if (t.amountOfFragmentsPerLevel[i] > t.projectile.fragmentCount) {
@@ -866,10 +866,11 @@ class Loader {
       if (address.empty()) continue;  // already reported as missing or not a text
       if (!tower.levels[0].GetValue(address)) {
         std::string known;
-        for (std::string_view a : TowerLevelData::ValueAddresses()) known += (known.empty() ? "" : ", ") + std::string(a);
+        for (std::string_view a : TowerLevelData::ValueAddresses())
+          known += (known.empty() ? "" : ", ") + std::string(a);
         Error(file, cardPath + "/displayStats/" + std::to_string(i) + "/address",
-              "no number at \"" + address + "\" in level 0 of tower " + tower.towerID.ToString() +
-                  "; a level has " + known);
+              "no number at \"" + address + "\" in level 0 of tower " + tower.towerID.ToString() + "; a level has " +
+                  known);
       }
     }
   }
@@ -1271,11 +1272,14 @@ class Loader {
     });
   }
 
-  // The main chain and the independent tutorials. A tutorial with a bad kind, id or text is left
-  // out; a kind that waits for the whole chain cannot sit in it (it would block the chain forever).
+  // The main chain and the independent tutorials. Each mistake is reported; a tutorial is left out
+  // only when it cannot run (no id, an unknown kind, an id used before), since its features open
+  // with it: a badly formed text is kept as written, a kind that waits for the whole chain is moved
+  // out of it (in it, it would block the chain for good).
   void ReadTutorials(const File& f, const json& j) {
     std::unordered_map<std::string, std::string> firstAt;  // id text → path of its first use
     Obj root(f, j, "");
+    std::vector<TutorialData> movedOut;
     for (const bool independent : {false, true}) {
       const char* key = independent ? "independentTutorials" : "tutorials";
       std::vector<TutorialData>& out = independent ? db_.independentTutorials : db_.tutorials;
@@ -1287,15 +1291,9 @@ class Loader {
         good &= o.String("kind", tutorial.kind, true);
         o.Bool("savesProgress", tutorial.savesProgress);
         o.Array("texts", false, "texts", [&](const json& t, const std::string& textPath, size_t) {
-          if (!t.is_string()) {
-            good = false;
-            return f.Error(textPath, "expected a text" + Found(t));
-          }
+          if (!t.is_string()) return f.Error(textPath, "expected a text" + Found(t));
           const std::string text = t.get<std::string>();
-          if (std::string problem = CheckTutorialText(text); !problem.empty()) {
-            good = false;
-            return f.Error(textPath, problem);
-          }
+          if (std::string problem = CheckTutorialText(text); !problem.empty()) f.Error(textPath, problem);
           tutorial.texts.push_back(text);
         });
         if (!good) return;
@@ -1306,16 +1304,22 @@ class Loader {
           return f.Error(o.Path("kind"), "expected a tutorial kind (" + known + "), found \"" + tutorial.kind + "\"");
         }
         if (static_cast<int>(tutorial.texts.size()) != kind->texts)
-          return f.Error(o.Path("texts"), std::string(kind->name) + " shows " + std::to_string(kind->texts) +
-                                              " texts, found " + std::to_string(tutorial.texts.size()));
-        if (!independent && kind->needsChainComplete)
-          return f.Error(o.Path("kind"), std::string(kind->name) +
-                                             " waits for the whole main chain, so it belongs in independentTutorials");
+          f.Error(o.Path("texts"), std::string(kind->name) + " shows " + std::to_string(kind->texts) +
+                                       " texts, found " + std::to_string(tutorial.texts.size()));
         auto [it, first] = firstAt.emplace(idText, path);
-        if (!first) return f.Error(o.Path("id"), "duplicate tutorial id " + idText + " (first defined at " + it->second + ")");
+        if (!first)
+          return f.Error(o.Path("id"), "duplicate tutorial id " + idText + " (first defined at " + it->second + ")");
+        if (!independent && kind->needsChainComplete) {
+          f.Error(o.Path("kind"), std::string(kind->name) +
+                                      " waits for the whole main chain, so it belongs in independentTutorials (it is "
+                                      "played as one)");
+          movedOut.push_back(std::move(tutorial));
+          return;
+        }
         out.push_back(std::move(tutorial));
       });
     }
+    for (TutorialData& tutorial : movedOut) db_.independentTutorials.push_back(std::move(tutorial));
   }
 
   void ReadSettings(const File& f, const json& j) {

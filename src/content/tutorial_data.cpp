@@ -1,5 +1,22 @@
 #include "content/tutorial_data.h"
 
+#include <map>
+
+const std::vector<std::string>& TutorialKindFeatures(std::string_view kind) {
+  static const std::map<std::string_view, std::vector<std::string>> byKind = [] {
+    std::map<std::string_view, std::vector<std::string>> out;
+    for (const TutorialKind& k : kTutorialKinds) {
+      std::vector<std::string>& list = out[k.name];
+      for (std::string_view feature : k.features)
+        if (!feature.empty()) list.emplace_back(feature);
+    }
+    return out;
+  }();
+  static const std::vector<std::string> none;
+  const auto it = byKind.find(kind);
+  return it == byKind.end() ? none : it->second;
+}
+
 std::string CheckTutorialText(std::string_view text) {
   constexpr std::string_view kColour = "<color", kClose = "</color>";
   bool inColour = false;

@@ -17,20 +17,22 @@ struct TutorialData {
 
 struct TutorialKind {
   std::string_view name;
-  int texts;                // text steps the tutorial shows
-  bool needsChainComplete;  // waits for the whole main chain: only meaningful as an independent one
+  int texts;                                 // text steps the tutorial shows
+  bool needsChainComplete;                   // waits for the whole main chain: only meaningful as an independent one
+  std::array<std::string_view, 3> features;  // what completing it unlocks ("" past the last)
 };
 
+// The feature ids are those of progression/features/feature_ids.h.
 inline constexpr std::array<TutorialKind, 9> kTutorialKinds = {{
-    {"StartBattleTutorial", 0, false},
-    {"PickCardTutorial", 1, false},
-    {"TowerUpgradesTutorial", 6, false},
-    {"TalentsTutorial", 3, false},
-    {"DailyRewardTutorial", 3, false},
-    {"HuntsTutorial", 4, true},
-    {"MoveTowersTutorial", 2, false},
-    {"NukeTutorial", 2, false},
-    {"ActiveTalentsTutorial", 2, true},
+    {"StartBattleTutorial", 0, false, {}},
+    {"PickCardTutorial", 1, false, {}},
+    {"TowerUpgradesTutorial", 6, false, {"towers"}},
+    {"TalentsTutorial", 3, false, {"talents"}},
+    {"DailyRewardTutorial", 3, false, {"daily_rewards", "shop", "battle_chest"}},
+    {"HuntsTutorial", 4, true, {"bosses"}},
+    {"MoveTowersTutorial", 2, false, {}},
+    {"NukeTutorial", 2, false, {"nuke"}},
+    {"ActiveTalentsTutorial", 2, true, {"active_talents"}},
 }};
 
 // Null when `name` is no kind.
@@ -39,6 +41,9 @@ inline const TutorialKind* FindTutorialKind(std::string_view name) {
     if (kind.name == name) return &kind;
   return nullptr;
 }
+
+// The features a kind unlocks, as texts (empty for an unknown kind); the same list for the run.
+const std::vector<std::string>& TutorialKindFeatures(std::string_view kind);
 
 // Empty when every "<" is closed by a ">" and every "<color" span by "</color>"; else what is wrong.
 std::string CheckTutorialText(std::string_view text);

@@ -8,6 +8,7 @@
 #include "battle/player_castle.h"
 #include "battle/player_experience_handler.h"
 #include "content/talent_effect.h"
+#include "content/tutorial_data.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -62,8 +63,7 @@ Vector3 DropPoint() {
 }  // namespace
 
 const std::vector<std::string>& ActiveTalentsTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kFeature};
-  return features;
+  return TutorialKindFeatures("ActiveTalentsTutorial");
 }
 
 bool ActiveTalentsTutorial::CanStartTutorial() {

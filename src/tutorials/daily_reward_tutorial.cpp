@@ -1,6 +1,7 @@
 #include "tutorials/daily_reward_tutorial.h"
 
 #include "content/level_data_scriptable.h"
+#include "content/tutorial_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -17,8 +18,7 @@ using platform::RectTransform;
 using platform::Vector2;
 
 const std::vector<std::string>& DailyRewardTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kDailyRewardsFeature, kShopFeature, kBattleChestFeature};
-  return features;
+  return TutorialKindFeatures("DailyRewardTutorial");
 }
 
 DailyReward* DailyRewardTutorial::FindCalendar() { return platform::SceneManager::FindObjectOfType<DailyReward>(true); }
@@ -37,7 +37,6 @@ bool DailyRewardTutorial::CanStartTutorial() {
 void DailyRewardTutorial::StartTutorial() {
   HideTexts();
   PulsePointer(false);
-  for (const std::string& feature : FeaturesUnlocked()) UnlockableFeature::UnlockFeature(feature);
   dailyReward = FindCalendar();
   claimRewardButton = dailyReward ? dailyReward->claimButton : nullptr;
   openRewardButton = dailyReward ? dailyReward->openButton : nullptr;
@@ -52,6 +51,8 @@ void DailyRewardTutorial::StartTutorial() {
     platform::Object::Destroy(gameObject());
     return;
   }
+  // Only a tutorial that can run grants its features: one that steps aside is offered again.
+  for (const std::string& feature : FeaturesUnlocked()) UnlockableFeature::UnlockFeature(feature);
   StartRoutine(_Steps());
 }
 

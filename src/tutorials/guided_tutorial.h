@@ -62,8 +62,8 @@ class GuidedTutorial : public TutorialObject {
   // The active scene's name is `name`.
   static bool SceneIs(const char* name);
 
-  // Hides every text (stopping their typewriters), makes the background clear, hides the pointer and removes the invisible
-  // button's listeners.
+  // Hides every text (stopping their typewriters), makes the background clear, hides the pointer and removes the
+  // invisible button's listeners.
   void CleanUp();
   void HideTexts();
   void SetBackground(float alpha);

@@ -1,6 +1,7 @@
 #include "tutorials/hunts_tutorial.h"
 
 #include "content/hunt.h"
+#include "content/tutorial_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
@@ -32,8 +33,7 @@ RectTransform* RectOf(const platform::Component* c) {
 }  // namespace
 
 const std::vector<std::string>& HuntsTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kHuntsFeature};
-  return features;
+  return TutorialKindFeatures("HuntsTutorial");
 }
 
 bool HuntsTutorial::CanStartTutorial() {
@@ -104,12 +104,15 @@ void HuntsTutorial::StartTutorial() {
     platform::Object::Destroy(gameObject());
     return;
   }
-  if (const Hunt* hunt = FirstHunt()) {
-    if (const int added = TopUpAdmission(*hunt))
-      Debug::Log("HuntsTutorial: " + std::to_string(added) + " added for the admission of " + hunt->bossName);
-  } else {
-    Debug::LogError("HuntsTutorial: the first world has no hunt; no admission is given");
+  const Hunt* hunt = FirstHunt();
+  if (!hunt) {
+    // Its banner would never open a pop-up, and step 3 would wait under the dim for good.
+    Debug::LogError("HuntsTutorial: the first world has no hunt to show; the tutorial does not run");
+    platform::Object::Destroy(gameObject());
+    return;
   }
+  if (const int added = TopUpAdmission(*hunt))
+    Debug::Log("HuntsTutorial: " + std::to_string(added) + " added for the admission of " + hunt->bossName);
   StartRoutine(_Steps());
 }
 
@@ -178,16 +181,17 @@ platform::Routine HuntsTutorial::_Steps() {
   circle->gameObject()->SetActive(false);
   HideTexts();
   co_await platform::Seconds{kStepPause};
-  LayInvisibleButtonOn(startHuntButton);
-  PointAt(startRect);
-  co_await platform::NextFrame{};
-  SetBackground(kDim);
-  ShowText(3);
-  invisibleButton->onClick.AddListener([this] {
+  // The end goes with the forwarded press from the first frame the button takes presses, so a
+  // started hunt always completes the tutorial.
+  LayInvisibleButtonOn(startHuntButton)->onClick.AddListener([this] {
     // The object goes at the end of the frame: a second press before then must not end it twice.
     if (finished_) return;
     finished_ = true;
     HideInvisibleButton();
     EndTutorial();
   });
+  PointAt(startRect);
+  co_await platform::NextFrame{};
+  SetBackground(kDim);
+  ShowText(3);
 }

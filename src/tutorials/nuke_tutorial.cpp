@@ -6,6 +6,7 @@
 #include "battle/player_experience_handler.h"
 #include "battle/wave_manager.h"
 #include "content/currency_type.h"
+#include "content/tutorial_data.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
@@ -50,15 +51,16 @@ const platform::RectTransform* RingTarget(const platform::Button* button) {
 
 }  // namespace
 
-const std::vector<std::string>& NukeTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kFeature};
-  return features;
-}
+const std::vector<std::string>& NukeTutorial::FeaturesUnlocked() const { return TutorialKindFeatures("NukeTutorial"); }
 
 bool NukeTutorial::CanStartTutorial() {
   if (!SceneIs(kTutorialGameScene)) return false;
   const TutorialsManager* manager = TutorialsManager::Instance();
-  return !manager || !manager->IsATutorialActive();
+  if (manager && manager->IsATutorialActive()) return false;
+  // Offered only once the battle is past its first wait: waiting from the battle's start it would
+  // hold the only tutorial place through the early levels, where the tower-moving and soldiers
+  // tutorials come.
+  return BattleLevel() > kLevelAbove;
 }
 
 void NukeTutorial::StartTutorial() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/tutorial_data.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/routines/routine.h"
@@ -48,8 +49,7 @@ bool PopupOpenOn(const TalentsTab* tab, const TalentUI* socket) {
 }  // namespace
 
 const std::vector<std::string>& TalentsTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kTalentsFeature};
-  return features;
+  return TutorialKindFeatures("TalentsTutorial");
 }
 
 bool TalentsTutorial::CanStartTutorial() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/tower_skill_card_data.h"
+#include "content/tutorial_data.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/routines/routine.h"
@@ -61,8 +62,7 @@ const char* Flag(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 const std::vector<std::string>& TowerUpgradesTutorial::FeaturesUnlocked() const {
-  static const std::vector<std::string> features = {kTowersFeature};
-  return features;
+  return TutorialKindFeatures("TowerUpgradesTutorial");
 }
 
 const TowerSkillCardData* TowerUpgradesTutorial::FirstUpgradeableTower(bool log) {

@@ -1,6 +1,7 @@
 #include "tutorials/tutorial_prefab.h"
 
 #include <functional>
+#include <set>
 #include <string_view>
 
 #include "content/content_database.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progression/features/unlockable_feature.h"
 #include "screens/palette.h"
 #include "screens/ui_build.h"
 #include "tutorials/active_talents_tutorial.h"
@@ -145,8 +147,21 @@ Prefab TutorialPrefab(const TutorialData& data) {
 
 void AddContentTutorials(TutorialsManager& manager) {
   const ContentDatabase& content = ContentDatabase::Instance();
-  for (const TutorialData& data : content.tutorials)
-    if (Prefab prefab = TutorialPrefab(data)) manager.AddTutorial(prefab, false);
-  for (const TutorialData& data : content.independentTutorials)
-    if (Prefab prefab = TutorialPrefab(data)) manager.AddTutorial(prefab, true);
+  std::set<std::string_view> authored;
+  for (const auto* list : {&content.tutorials, &content.independentTutorials})
+    for (const TutorialData& data : *list)
+      if (Prefab prefab = TutorialPrefab(data)) {
+        manager.AddTutorial(prefab, list == &content.independentTutorials);
+        authored.insert(FindTutorialKind(data.kind)->name);
+      }
+  // A feature is introduced by its tutorial only: one whose tutorial is not in the content (a file
+  // missing or broken) would stay locked for good, so it is open from the start instead.
+  for (const TutorialKind& kind : kTutorialKinds) {
+    if (authored.count(kind.name)) continue;
+    for (const std::string& feature : TutorialKindFeatures(kind.name)) {
+      if (UnlockableFeature::IsFeatureUnlocked(feature)) continue;
+      Debug::LogWarning("No " + std::string(kind.name) + " in the content: \"" + feature + "\" is open from the start");
+      UnlockableFeature::UnlockFeature(feature);
+    }
+  }
 }

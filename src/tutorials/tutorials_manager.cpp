@@ -112,6 +112,13 @@ void TutorialsManager::StartTutorial(const UniqueID& tutorialID) {
   TutorialObject* found = FindTemplate(tutorialID);
   CheckIfTutorialCanBeStarted(found);  // for its log only
   if (!found) return;
+  // Two tutorial screens at once would leave the first one unable to finish (it would no longer be
+  // the active one): a start while one runs waits for the next offer.
+  if (TutorialObject* running = activeTutorial.Get()) {
+    platform::Debug::LogWarning("TutorialsManager: " + found->gameObject()->name + " waits; " +
+                                running->gameObject()->name + " is running");
+    return;
+  }
   platform::GameObject* copy = platform::Instantiate(found->prefab);
   TutorialObject* live = copy ? copy->GetComponentInChildren<TutorialObject>(true) : nullptr;
   if (!live) {

@@ -60,7 +60,8 @@ class TutorialsManager : public platform::Behaviour {
   // chain tutorial has a stored value other than 0, and its own CanStartTutorial() agrees.
   bool CheckIfTutorialCanBeStarted(TutorialObject* tutorial);
   // Finds the template by id (chain, then independent), builds its live copy in the active scene,
-  // runs its StartTutorial() and records it as active.
+  // runs its StartTutorial() and records it as active. Nothing starts while another live tutorial
+  // runs (its screen could then never finish).
   void StartTutorial(const UniqueID& tutorialID);
   // Reports the tutorial step, then, when `tutorialID` is the active tutorial's, stores its completion.
   void TutorialEnded(const UniqueID& tutorialID);

@@ -52,23 +52,24 @@ TEST(TutorialsContent, BothListsAreReadInOrder) {
   EXPECT_EQ(db.independentTutorials[0].id.ToString(), "aaaaaaaa-0000-0000-0000-000000000003");
 }
 
-TEST(TutorialsContent, MistakesAreNamedAndTheTutorialLeftOut) {
+// A tutorial is left out only when it cannot run: its features open with it, so a typo in a text
+// must not lock a page for good.
+TEST(TutorialsContent, MistakesAreNamedAndOnlyATutorialThatCannotRunIsLeftOut) {
   struct Case {
     std::string entry;
     bool independent;
     std::string message;
+    bool kept;
   };
+  const std::string id = "aaaaaaaa-0000-0000-0000-000000000009";
   const std::vector<Case> cases = {
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "DanceTutorial", ""), false, "expected a tutorial kind"},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "PickCardTutorial", ""), false, "shows 1 texts, found 0"},
-      {Entry("not-a-guid", "StartBattleTutorial", ""), false, "expected a GUID text"},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "HuntsTutorial", R"("a", "b", "c", "d")"), false,
-       "belongs in independentTutorials"},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "PickCardTutorial", R"("Tap <color=#fff>here")"), true,
-       "not closed by \"</color>\""},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "PickCardTutorial", R"("Tap <b here")"), true, "has no \">\""},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "PickCardTutorial", "3"), true, "expected a text"},
-      {Entry("aaaaaaaa-0000-0000-0000-000000000009", "PickCardTutorial", R"("x")", R"(, "delay": 2)"), true, "delay"},
+      {Entry(id, "DanceTutorial", ""), false, "expected a tutorial kind", false},
+      {Entry("not-a-guid", "StartBattleTutorial", ""), false, "expected a GUID text", false},
+      {Entry(id, "PickCardTutorial", ""), false, "shows 1 texts, found 0", true},
+      {Entry(id, "PickCardTutorial", R"("Tap <color=#fff>here")"), true, "not closed by \"</color>\"", true},
+      {Entry(id, "PickCardTutorial", R"("Tap <b here")"), true, "has no \">\"", true},
+      {Entry(id, "PickCardTutorial", "3"), true, "expected a text", true},
+      {Entry(id, "PickCardTutorial", R"("x")", R"(, "delay": 2)"), true, "delay", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -78,9 +79,24 @@ TEST(TutorialsContent, MistakesAreNamedAndTheTutorialLeftOut) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("/" + list + "/0"), std::string::npos) << "the path of the bad value: " << errors[0];
-    if (c.message != "delay")
-      EXPECT_TRUE(result.content->tutorials.empty() && result.content->independentTutorials.empty());
+    const auto& loaded = c.independent ? result.content->independentTutorials : result.content->tutorials;
+    EXPECT_EQ(loaded.size(), c.kept ? 1u : 0u);
   }
+}
+
+TEST(TutorialsContent, AKindThatWaitsForTheWholeChainIsMovedOutOfIt) {
+  auto result = LoadTutorials(R"({"tutorials": [)" +
+                              Entry("aaaaaaaa-0000-0000-0000-000000000010", "HuntsTutorial", R"("a", "b", "c", "d")") +
+                              ", " + kPickCard + R"(], "independentTutorials": [)" +
+                              Entry("aaaaaaaa-0000-0000-0000-000000000011", "NukeTutorial", R"("a", "b")") + "]}");
+  const auto errors = TutorialErrors(result);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("belongs in independentTutorials"), std::string::npos) << errors[0];
+  ASSERT_EQ(result.content->tutorials.size(), 1u);
+  EXPECT_EQ(result.content->tutorials[0].kind, "PickCardTutorial");
+  ASSERT_EQ(result.content->independentTutorials.size(), 2u);
+  EXPECT_EQ(result.content->independentTutorials[0].kind, "NukeTutorial");
+  EXPECT_EQ(result.content->independentTutorials[1].kind, "HuntsTutorial") << "after the authored ones";
 }
 
 TEST(TutorialsContent, AnIdUsedTwiceIsReported) {

@@ -162,6 +162,11 @@ TEST_F(DailyRewardTutorialTest, TheHighlightedPressesOpenTheCalendarClaimTheDayA
   if (!UnlockableFeature::FindByID("daily_rewards"))
     calendarButton->AddComponent<UnlockableFeature>()->featureID = "daily_rewards";
   calendarButton->SetActive(false);
+  // The menu has offered it when its battle page was first shown: start afresh with the button hidden.
+  if (TutorialObject* running = manager->GetCurrentTutorial()) {
+    platform::Object::Destroy(running->gameObject());
+    world.StepFrame();
+  }
   const int gold = playerData->Gold();
   manager->StartNextTutorial();
   DailyRewardTutorial* t = Live();

@@ -91,6 +91,11 @@ class HuntsTutorialTest : public BattleTest {
   TutorialObject* Template() const { return manager->independentTutorials.front(); }
   HuntsTutorial* Live() const { return dynamic_cast<HuntsTutorial*>(manager->GetCurrentTutorial()); }
   HuntsTutorial* Start() {
+    // The menu may have offered it already when its page was first shown: start afresh.
+    if (TutorialObject* running = manager->GetCurrentTutorial()) {
+      platform::Object::Destroy(running->gameObject());
+      world.StepFrame();
+    }
     manager->StartTutorial(com::Velmo::Tools::UniqueID(kId));
     return Live();
   }

@@ -69,6 +69,7 @@ struct StartCase {
   const char* name;
   const char* scene;
   bool otherTutorialRuns;
+  int level;  // battle level when offered
   bool starts;
 };
 
@@ -78,6 +79,7 @@ TEST_P(NukeStartTest, StartsInTheBattleWhenNoOtherTutorialRuns) {
   const StartCase& c = GetParam();
   EnterScene(c.scene);
   StartQuietBattle();
+  SetBattleLevel(c.level);
   MakeManager({}, {"NukeTutorial"});
   if (c.otherTutorialRuns) {
     manager->AddTutorial(FakeTutorialPrefab(Id(900), std::make_shared<FakeTutorialRecord>()), true);
@@ -88,9 +90,12 @@ TEST_P(NukeStartTest, StartsInTheBattleWhenNoOtherTutorialRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NukeStartTest,
-                         ::testing::Values(StartCase{"InTheBattle", "GameScene", false, true},
-                                           StartCase{"NotInTheBattleScene", "MenuScene", false, false},
-                                           StartCase{"AnotherTutorialRuns", "GameScene", true, false}),
+                         ::testing::Values(StartCase{"InTheBattle", "GameScene", false, 4, true},
+                                           // Not offered while its first wait would only hold the
+                                           // tutorial place through the early levels.
+                                           StartCase{"EarlyInTheBattle", "GameScene", false, 3, false},
+                                           StartCase{"NotInTheBattleScene", "MenuScene", false, 4, false},
+                                           StartCase{"AnotherTutorialRuns", "GameScene", true, 4, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the waits ----

@@ -147,6 +147,23 @@ TEST_F(TutorialsManagerTest, EndingATutorialThatIsNotTheActiveOneStoresNothing) 
   EXPECT_FALSE(Done(Chain(1)));
 }
 
+TEST_F(TutorialsManagerTest, NothingStartsOverARunningTutorialWhichStillFinishes) {
+  Make(1, 1);
+  manager->StartNextTutorial();
+  TutorialObject* first = manager->GetCurrentTutorial();
+  ASSERT_NE(first, nullptr);
+  LogCapture log;
+  manager->StartTutorial(Independent(0)->tutorialID);
+  manager->StartNextTutorial();
+  EXPECT_EQ(manager->GetCurrentTutorial(), first);
+  EXPECT_EQ(records[1]->starts, 0);
+  EXPECT_EQ(SceneManager::FindObjectsOfType<FakeTutorial>().size(), 1u) << "one live screen";
+  first->EndTutorial();
+  EXPECT_TRUE(Done(Chain(0)));
+  manager->StartNextTutorial();
+  EXPECT_EQ(Active(), Id(2)) << "the next offer starts the waiting one";
+}
+
 TEST_F(TutorialsManagerTest, AMissingTemplateIsReportedAndNothingStarts) {
   Make(1, 0);
   LogCapture log;
