@@ -24,23 +24,6 @@ using platform::Vector3;
 
 namespace {
 
-int BattleLevel() {
-  const PlayerCastle* castle = PlayerCastle::Instance();
-  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
-}
-
-void Hide(platform::Component* part) {
-  if (part) part->gameObject()->SetActive(false);
-}
-
-// The power button's first child (its icon), else the button itself.
-const platform::RectTransform* RingTarget(const platform::Button* button) {
-  const platform::Transform* t = button->transform();
-  if (t->childCount() > 0)
-    if (const auto* child = dynamic_cast<const platform::RectTransform*>(t->GetChild(0))) return child;
-  return dynamic_cast<const platform::RectTransform*>(t);
-}
-
 // The live enemy nearest the castle, else a point above the castle.
 Vector3 DropPoint() {
   const PlayerCastle* castle = PlayerCastle::Instance();
@@ -116,14 +99,14 @@ platform::Routine ActiveTalentsTutorial::_Tutorial() {
   co_await platform::NextFrame{};
   if (!power) co_return;
   platform::Button* button = power->button;
-  PlaceOn(circle, RingTarget(button), {kRingSize, kRingSize});
+  PlaceOn(circle, IconOf(button), {kRingSize, kRingSize});
   SetBackground(kDim);
-  PointAt(RingTarget(button));
+  PointAt(IconOf(button));
   power->ForceChangeState(SoldiersPower::State::Idle);
   co_await platform::NextFrame{};
 
   // 3. The game stands still; only the power's button can be pressed.
-  Hold();
+  HoldPause(kPauseReason);
   LayInvisibleButtonOn(button);
   if (background) background->gameObject()->SetActive(true);
   ShowText(0);
@@ -144,7 +127,7 @@ platform::Routine ActiveTalentsTutorial::_Tutorial() {
   waitingForDrop_ = false;
 
   // 5. The battle runs again.
-  Release();
+  ReleasePause(kPauseReason);
   EndTutorial();
 }
 
@@ -154,22 +137,4 @@ bool ActiveTalentsTutorial::PerformHighlightedAction() {
     return true;
   }
   return GuidedTutorial::PerformHighlightedAction();
-}
-
-void ActiveTalentsTutorial::Hold() {
-  if (pauseHeld_) return;
-  pauseHeld_ = true;
-  TimeManager::AddReasonForPause(kPauseReason);
-}
-
-void ActiveTalentsTutorial::Release() {
-  if (!pauseHeld_) return;
-  pauseHeld_ = false;
-  TimeManager::RemoveReasonForPause(kPauseReason);
-}
-
-void ActiveTalentsTutorial::OnDestroy() {
-  // Gone mid-step (a scene change): the battle must not stay paused.
-  Release();
-  GuidedTutorial::OnDestroy();
 }

@@ -41,16 +41,11 @@ class ActiveTalentsTutorial : public GuidedTutorial {
   // The power has been pressed and the squad is still to be dropped.
   bool WaitingForDrop() const { return waitingForDrop_; }
 
-  void OnDestroy() override;
-
  private:
   platform::Routine _Tutorial();
   bool Channeling() const;
   bool SoldiersOnField() const;
-  void Hold();
-  void Release();
 
   platform::Ref<SoldiersPower> powerRef_;
   bool waitingForDrop_ = false;
-  bool pauseHeld_ = false;
 };

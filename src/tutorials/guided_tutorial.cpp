@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "battle/player_castle.h"
+#include "battle/player_experience_handler.h"
 #include "platform/app/screen.h"
 #include "platform/core/scene.h"
 #include "platform/tween/transform_tweens.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "screens/ui_build.h"
+#include "toolkit/time_manager.h"
 
 using platform::Color;
 using platform::Rect;
@@ -228,4 +231,38 @@ platform::Button* GuidedTutorial::HighlightedButton() const {
   return invisibleButton;
 }
 
-void GuidedTutorial::OnDestroy() { pulse_.Kill(); }
+void GuidedTutorial::HoldPause(const char* reason) {
+  if (std::find(heldPauses_.begin(), heldPauses_.end(), reason) != heldPauses_.end()) return;
+  heldPauses_.emplace_back(reason);
+  com::Velmo::Tools::TimeManager::AddReasonForPause(reason);
+}
+
+void GuidedTutorial::ReleasePause(const char* reason) {
+  auto it = std::find(heldPauses_.begin(), heldPauses_.end(), reason);
+  if (it == heldPauses_.end()) return;
+  const std::string held = std::move(*it);  // `reason` may be this very entry's text
+  heldPauses_.erase(it);
+  com::Velmo::Tools::TimeManager::RemoveReasonForPause(held);
+}
+
+void GuidedTutorial::Hide(platform::Component* part) {
+  if (part) part->gameObject()->SetActive(false);
+}
+
+int GuidedTutorial::BattleLevel() {
+  const PlayerCastle* castle = PlayerCastle::Instance();
+  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
+}
+
+const RectTransform* GuidedTutorial::IconOf(const platform::Button* button) {
+  if (!button) return nullptr;
+  const platform::Transform* t = button->transform();
+  if (t->childCount() > 0)
+    if (const auto* child = dynamic_cast<const RectTransform*>(t->GetChild(0))) return child;
+  return dynamic_cast<const RectTransform*>(t);
+}
+
+void GuidedTutorial::OnDestroy() {
+  pulse_.Kill();
+  while (!heldPauses_.empty()) ReleasePause(heldPauses_.back().c_str());
+}

@@ -87,6 +87,16 @@ class GuidedTutorial : public TutorialObject {
   // The pointer grows to 1.2 and back over 1 s each way, ease-in-out-sine, forever.
   void PulsePointer(bool unscaled);
 
+  // Holds the game paused under `reason` until ReleasePause, or until this tutorial goes: a scene
+  // change must not leave the next scene paused. Holding a held reason again does nothing.
+  void HoldPause(const char* reason);
+  void ReleasePause(const char* reason);
+  static void Hide(platform::Component* part);
+  // The battle's level (0 outside a battle).
+  static int BattleLevel();
+  // Where a power button's ring goes: its first child (the icon), else the button itself.
+  static const platform::RectTransform* IconOf(const platform::Button* button);
+
   // The invisible button while it is shown and has somewhere to forward to.
   platform::Button* HighlightedButton() const override;
 
@@ -100,4 +110,5 @@ class GuidedTutorial : public TutorialObject {
   // Each text step's authored text, kept at its first showing: a stopped reveal leaves its text
   // half transparent, and the next showing starts again from this.
   std::vector<std::string> authoredTexts_;
+  std::vector<std::string> heldPauses_;
 };

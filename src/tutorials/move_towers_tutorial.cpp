@@ -24,18 +24,9 @@ using platform::Vector3;
 
 namespace {
 
-int BattleLevel() {
-  const PlayerCastle* castle = PlayerCastle::Instance();
-  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
-}
-
 float CanvasScale() {
   return platform::Canvas::ScaleFor(static_cast<float>(platform::Screen::width),
                                     static_cast<float>(platform::Screen::height));
-}
-
-void Hide(platform::Component* part) {
-  if (part) part->gameObject()->SetActive(false);
 }
 
 void PushPointer(platform::PointerEvent::Type type, Vector3 world) {
@@ -105,7 +96,7 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
 
   // 3. The game stands still under the one reason that allows dragging; the dim lets the press
   // through to the tower.
-  Hold(pauseHeld_, kPauseReason);
+  HoldPause(kPauseReason);
   if (background) {
     if (background->catcher) background->catcher->raycastTarget = false;
     background->gameObject()->SetActive(true);
@@ -123,7 +114,7 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
   Hide(background);
   Hide(invisibleButton);
   Hide(circle);
-  Release(pauseHeld_, kPauseReason);
+  ReleasePause(kPauseReason);
   co_await platform::RealSeconds{kRunOnSeconds};
 
   // 5. The closing text; a press anywhere ends the tutorial.
@@ -138,7 +129,7 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
   }
   ShowText(1);
   LayInvisibleButtonOverScreen({100000, 100000});
-  Hold(endPauseHeld_, kEndPauseReason);
+  HoldPause(kEndPauseReason);
 }
 
 bool MoveTowersTutorial::TowerMoved() const {
@@ -150,7 +141,7 @@ bool MoveTowersTutorial::TowerMoved() const {
 void MoveTowersTutorial::Finish() {
   if (finished_) return;
   finished_ = true;
-  Release(endPauseHeld_, kEndPauseReason);
+  ReleasePause(kEndPauseReason);
   EndTutorial();
 }
 
@@ -184,22 +175,7 @@ platform::Routine MoveTowersTutorial::_DragTower() {
   dragRunning_ = false;
 }
 
-void MoveTowersTutorial::Hold(bool& held, const char* reason) {
-  if (held) return;
-  held = true;
-  TimeManager::AddReasonForPause(reason);
-}
-
-void MoveTowersTutorial::Release(bool& held, const char* reason) {
-  if (!held) return;
-  held = false;
-  TimeManager::RemoveReasonForPause(reason);
-}
-
 void MoveTowersTutorial::OnDestroy() {
-  // Gone mid-step (a scene change): the battle must not stay paused.
   slide_.Kill();
-  Release(pauseHeld_, kPauseReason);
-  Release(endPauseHeld_, kEndPauseReason);
-  GuidedTutorial::OnDestroy();
+  GuidedTutorial::OnDestroy();  // releases the pause reasons
 }

@@ -44,14 +44,10 @@ class MoveTowersTutorial : public GuidedTutorial {
   platform::Routine _DragTower();
   bool TowerMoved() const;
   void Finish();
-  void Hold(bool& held, const char* reason);
-  void Release(bool& held, const char* reason);
 
   platform::Ref<Tower> towerRef_;
   platform::TweenHandle slide_;
   bool waitingForDrag_ = false;
   bool dragRunning_ = false;
   bool finished_ = false;
-  bool pauseHeld_ = false;
-  bool endPauseHeld_ = false;
 };

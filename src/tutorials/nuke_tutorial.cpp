@@ -21,11 +21,6 @@ using com::Velmo::Tools::TimeManager;
 
 namespace {
 
-int BattleLevel() {
-  const PlayerCastle* castle = PlayerCastle::Instance();
-  return castle && castle->experienceHandler ? castle->experienceHandler->Level() : 0;
-}
-
 bool OnLastWave() {
   const GameManager* gm = GameManager::Instance();
   const WaveManager* waves = gm ? gm->waveManager : nullptr;
@@ -35,18 +30,6 @@ bool OnLastWave() {
 int EnemiesOnField() {
   const GameManager* gm = GameManager::Instance();
   return gm && gm->enemyManager ? static_cast<int>(gm->enemyManager->enemies.size()) : 0;
-}
-
-void Hide(platform::Component* part) {
-  if (part) part->gameObject()->SetActive(false);
-}
-
-// The nuke button's first child (its icon), else the button itself.
-const platform::RectTransform* RingTarget(const platform::Button* button) {
-  const platform::Transform* t = button->transform();
-  if (t->childCount() > 0)
-    if (const auto* child = dynamic_cast<const platform::RectTransform*>(t->GetChild(0))) return child;
-  return dynamic_cast<const platform::RectTransform*>(t);
 }
 
 }  // namespace
@@ -119,9 +102,9 @@ platform::Routine NukeTutorial::_Tutorial() {
   power->ForceChangeState(NukePower::State::Idle);
   co_await platform::NextFrame{};
   if (!power) co_return;
-  PlaceOn(circle, RingTarget(button), {kRingSize, kRingSize});
+  PlaceOn(circle, IconOf(button), {kRingSize, kRingSize});
   SetBackground(kDim);
-  PointAt(RingTarget(button));
+  PointAt(IconOf(button));
   power->ForceChangeState(NukePower::State::Idle);
   co_await platform::NextFrame{};
 
@@ -129,7 +112,7 @@ platform::Routine NukeTutorial::_Tutorial() {
   step_ = 3;
   // Again: a nuke the player fired in the frames before (it was cut by the forced Idle) took it.
   EnsureTicket();
-  Hold(pauseHeld_, kPauseReason);
+  HoldPause(kPauseReason);
   LayInvisibleButtonOn(button);
   if (background) background->gameObject()->SetActive(true);
   ShowText(0);
@@ -138,7 +121,7 @@ platform::Routine NukeTutorial::_Tutorial() {
 
   // 4. The nuke goes off (on real time, under its own pause); then the battle runs on a moment.
   step_ = 4;
-  Release(pauseHeld_, kPauseReason);
+  ReleasePause(kPauseReason);
   HideTexts();
   Hide(pointer);
   Hide(background);
@@ -156,31 +139,12 @@ platform::Routine NukeTutorial::_Tutorial() {
   if (background) background->gameObject()->SetActive(true);
   ShowText(1);
   LayInvisibleButtonOverScreen({200000, 200000});
-  Hold(endPauseHeld_, kEndPauseReason);
+  HoldPause(kEndPauseReason);
 }
 
 void NukeTutorial::Finish() {
   if (finished_) return;
   finished_ = true;
-  Release(endPauseHeld_, kEndPauseReason);
+  ReleasePause(kEndPauseReason);
   EndTutorial();
-}
-
-void NukeTutorial::Hold(bool& held, const char* reason) {
-  if (held) return;
-  held = true;
-  TimeManager::AddReasonForPause(reason);
-}
-
-void NukeTutorial::Release(bool& held, const char* reason) {
-  if (!held) return;
-  held = false;
-  TimeManager::RemoveReasonForPause(reason);
-}
-
-void NukeTutorial::OnDestroy() {
-  // Gone mid-step (a scene change): the battle must not stay paused.
-  Release(pauseHeld_, kPauseReason);
-  Release(endPauseHeld_, kEndPauseReason);
-  GuidedTutorial::OnDestroy();
 }

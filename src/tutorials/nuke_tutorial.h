@@ -38,20 +38,14 @@ class NukeTutorial : public GuidedTutorial {
   // closing text (for tests and logs).
   int Step() const { return step_; }
 
-  void OnDestroy() override;
-
  private:
   platform::Routine _Tutorial();
   // The nuke costs a ticket: a player without one is given it, so the asked-for press fires.
   void EnsureTicket();
   bool Channeling() const;
   void Finish();
-  void Hold(bool& held, const char* reason);
-  void Release(bool& held, const char* reason);
 
   platform::Ref<NukePower> powerRef_;
   int step_ = 0;
   bool finished_ = false;
-  bool pauseHeld_ = false;
-  bool endPauseHeld_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/routines/routine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/features/feature_ids.h"
 #include "progression/features/unlockable_feature.h"
 #include "progression/talents_manager.h"
 #include "screens/menu/bottom_bar.h"
@@ -17,23 +18,13 @@
 #include "screens/menu_scene.h"
 
 using platform::Button;
-using platform::Debug;
 using platform::SceneManager;
-using platform::Vector2;
 
 namespace {
 
-constexpr const char* kTalentsFeature = "talents";
-
-struct StepLook {
-  const char* target;  // for the log when the control is missing
-  Vector2 circleSize;
-  float turn;
-};
-
 // Steps 1 … 3; text k - 1 goes with step k.
-constexpr StepLook kStepLooks[TalentsTutorial::kSteps] = {
-    {"talents button", {250, 250}, TalentsTutorial::kFirstStepTurn},
+constexpr SteppedTutorial::StepLook kStepLooks[TalentsTutorial::kSteps] = {
+    {"talents button", {250, 250}, SteppedTutorial::kFirstStepTurn},
     {"first small-talent socket", {250, 250}, 0},
     {"pop-up upgrade button", {500, 500}, 0},
 };
@@ -69,31 +60,18 @@ TalentUI* TalentsTutorial::FirstSocket() const {
 }
 
 void TalentsTutorial::Awake() {
-  if (BottomBar* bar = SceneManager::FindObjectOfType<BottomBar>(true)) {
-    const auto index = static_cast<size_t>(wardkeep::MenuPage::Talents);
-    if (index < bar->buttons.size() && bar->buttons[index]) {
-      BottomBarButton* entry = bar->buttons[index];
-      talentsButton = entry->button ? entry->button : entry->GetComponent<Button>();
-    }
-  }
+  talentsButton = BarButton(wardkeep::MenuPage::Talents);
   talentsTab = SceneManager::FindObjectOfType<TalentsTab>(true);
   firstTalentButton = SocketButton(FirstSocket());
   if (talentsTab) popupUpgradeButton = talentsTab->popupUpgradeButton;
 }
 
 void TalentsTutorial::StartTutorial() {
-  CleanUp();
-  if (circle) circle->gameObject()->SetActive(false);
-  if (circle2) circle2->gameObject()->SetActive(false);
-  if (invisibleButton) invisibleButton->gameObject()->SetActive(false);
   UnlockableFeature::UnlockFeature(kTalentsFeature);
-  StartRoutine(_StepAfterDelay(1));
+  SteppedTutorial::StartTutorial();
 }
 
-platform::Routine TalentsTutorial::_StepAfterDelay(int step) {
-  co_await platform::Seconds{kStepDelay};
-  ShowStep(step);
-}
+const SteppedTutorial::StepLook& TalentsTutorial::Look(int step) const { return kStepLooks[step - 1]; }
 
 Button* TalentsTutorial::Target(int step) {
   switch (step) {
@@ -109,57 +87,23 @@ Button* TalentsTutorial::Target(int step) {
   }
 }
 
-void TalentsTutorial::ShowStep(int step) {
-  if (ended_) return;
-  Button* target = Target(step);
-  auto* rect = target ? dynamic_cast<const platform::RectTransform*>(target->transform()) : nullptr;
-  if (!rect || !invisibleButton) {
-    // A missing control would hold the player on a dimmed screen: end instead.
-    Debug::LogError(std::string("TalentsTutorial: no ") + kStepLooks[step - 1].target + " for step " +
-                    std::to_string(step) + "; the tutorial ends");
-    ended_ = true;
-    EndTutorial();
-    return;
-  }
-  step_ = step;
-  const StepLook& look = kStepLooks[step - 1];
-  if (background) background->gameObject()->SetActive(true);
-  SetBackground(kDim);
-  PlaceOn(circle, rect, look.circleSize);
-  PointAt(rect, look.turn);
-  if (step == 1) PulsePointer(false);
+Button* TalentsTutorial::LayStepButton(int step, Button* target) {
   Button* press = LayInvisibleButtonOn(target);
-  if (step >= 2) {
-    // The pop-up's own moves must not undo the step: a second press on the socket would close the
-    // pop-up the tab may already have opened on it, and a pop-up the tab has opened on another
-    // socket since would buy that one.
-    press->onClick.RemoveAllListeners();
-    platform::Ref<Button> forward(target);
-    press->onClick.AddListener([this, step, forward] {
-      TalentUI* first = FirstSocket();
-      if (step == 2) {
-        if (!PopupOpenOn(talentsTab, first))
-          if (Button* socket = forward.Get()) socket->onClick.Invoke();
-        return;
-      }
-      if (talentsTab && first && !PopupOpenOn(talentsTab, first)) talentsTab->ShowPopup(first);
-      if (Button* buy = forward.Get()) buy->onClick.Invoke();
-    });
-  }
-  press->onClick.AddListener([this, step] { Pressed(step); });
-  ShowText(step - 1);
-}
-
-void TalentsTutorial::Pressed(int step) {
-  if (ended_ || step != step_) return;
-  step_ = 0;
-  if (step == kSteps) {
-    ended_ = true;
-    EndTutorial();
-    return;
-  }
-  // The step's typewriter goes too: its first frame would show the text again after the clean-up.
-  StopAllRoutines();
-  CleanUp();
-  StartRoutine(_StepAfterDelay(step + 1));
+  if (step < 2) return press;
+  // The pop-up's own moves must not undo the step: a second press on the socket would close the
+  // pop-up the tab may already have opened on it, and a pop-up the tab has opened on another
+  // socket since would buy that one.
+  press->onClick.RemoveAllListeners();
+  platform::Ref<Button> forward(target);
+  press->onClick.AddListener([this, step, forward] {
+    TalentUI* first = FirstSocket();
+    if (step == 2) {
+      if (!PopupOpenOn(talentsTab, first))
+        if (Button* socket = forward.Get()) socket->onClick.Invoke();
+      return;
+    }
+    if (talentsTab && first && !PopupOpenOn(talentsTab, first)) talentsTab->ShowPopup(first);
+    if (Button* buy = forward.Get()) buy->onClick.Invoke();
+  });
+  return press;
 }

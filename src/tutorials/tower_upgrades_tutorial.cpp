@@ -9,6 +9,7 @@
 #include "platform/routines/routine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "progression/features/feature_ids.h"
 #include "progression/features/unlockable_feature.h"
 #include "progression/towers_manager.h"
 #include "screens/menu/battle_tab.h"
@@ -21,35 +22,18 @@
 using platform::Button;
 using platform::Debug;
 using platform::SceneManager;
-using platform::Vector2;
 
 namespace {
 
-constexpr const char* kTowersFeature = "towers";
-
-struct StepLook {
-  const char* target;  // for the log when the control is missing
-  Vector2 circleSize;
-  float turn;
-};
-
 // Steps 1 … 6; text k - 1 goes with step k.
-constexpr StepLook kStepLooks[TowerUpgradesTutorial::kSteps] = {
-    {"towers button", {250, 250}, TowerUpgradesTutorial::kFirstStepTurn},
+constexpr SteppedTutorial::StepLook kStepLooks[TowerUpgradesTutorial::kSteps] = {
+    {"towers button", {250, 250}, SteppedTutorial::kFirstStepTurn},
     {"upgradeable tower card", {450, 450}, 0},
     {"pop-up upgrade button", {300, 300}, 0},
     {"pop-up close button", {200, 200}, 0},
     {"battle button", {250, 250}, 0},
     {"start-battle button", {600, 350}, 0},
 };
-
-Button* BarButton(wardkeep::MenuPage page) {
-  BottomBar* bar = SceneManager::FindObjectOfType<BottomBar>(true);
-  const auto index = static_cast<size_t>(page);
-  if (!bar || index >= bar->buttons.size() || !bar->buttons[index]) return nullptr;
-  BottomBarButton* entry = bar->buttons[index];
-  return entry->button ? entry->button : entry->GetComponent<Button>();
-}
 
 Button* CardButton(TowersTab* tab, const TowerSkillCardData* tower) {
   TowerUpgradeCard* card = tab && tower ? tab->GetTowerCard(tower) : nullptr;
@@ -93,8 +77,8 @@ bool TowerUpgradesTutorial::CanStartTutorial() {
 }
 
 void TowerUpgradesTutorial::Awake() {
-  towersButton = BarButton(wardkeep::MenuPage::Towers);
-  battleTabButton = BarButton(wardkeep::MenuPage::Battle);
+  towersButton = SteppedTutorial::BarButton(wardkeep::MenuPage::Towers);
+  battleTabButton = SteppedTutorial::BarButton(wardkeep::MenuPage::Battle);
   if (BattleTab* battle = SceneManager::FindObjectOfType<BattleTab>(true)) startBattleButton = battle->battleButton;
   towersTab = SceneManager::FindObjectOfType<TowersTab>(true);
   if (towersTab) {
@@ -104,17 +88,10 @@ void TowerUpgradesTutorial::Awake() {
   upgradeableTowerButton = CardButton(towersTab, FirstUpgradeableTower(false));
 }
 
-void TowerUpgradesTutorial::StartTutorial() {
-  CleanUp();
-  if (circle) circle->gameObject()->SetActive(false);
-  if (circle2) circle2->gameObject()->SetActive(false);
-  if (invisibleButton) invisibleButton->gameObject()->SetActive(false);
-  StartRoutine(_StepAfterDelay(1));
-}
+const SteppedTutorial::StepLook& TowerUpgradesTutorial::Look(int step) const { return kStepLooks[step - 1]; }
 
-platform::Routine TowerUpgradesTutorial::_StepAfterDelay(int step) {
-  co_await platform::Seconds{kStepDelay};
-  ShowStep(step);
+void TowerUpgradesTutorial::BeforeStep(int step) {
+  if (step == 1) UnlockableFeature::UnlockFeature(kTowersFeature);
 }
 
 Button* TowerUpgradesTutorial::Target(int step) {
@@ -136,42 +113,4 @@ Button* TowerUpgradesTutorial::Target(int step) {
     default:
       return nullptr;
   }
-}
-
-void TowerUpgradesTutorial::ShowStep(int step) {
-  if (ended_) return;
-  if (step == 1) UnlockableFeature::UnlockFeature(kTowersFeature);
-  Button* target = Target(step);
-  auto* rect = target ? dynamic_cast<const platform::RectTransform*>(target->transform()) : nullptr;
-  if (!rect) {
-    // A missing control would hold the player on a dimmed screen: end instead.
-    Debug::LogError(std::string("TowerUpgradesTutorial: no ") + kStepLooks[step - 1].target + " for step " +
-                    std::to_string(step) + "; the tutorial ends");
-    ended_ = true;
-    EndTutorial();
-    return;
-  }
-  step_ = step;
-  const StepLook& look = kStepLooks[step - 1];
-  if (background) background->gameObject()->SetActive(true);
-  SetBackground(kDim);
-  PlaceOn(circle, rect, look.circleSize);
-  PointAt(rect, look.turn);
-  if (step == 1) PulsePointer(false);
-  if (Button* press = LayInvisibleButtonOn(target)) press->onClick.AddListener([this, step] { Pressed(step); });
-  ShowText(step - 1);
-}
-
-void TowerUpgradesTutorial::Pressed(int step) {
-  if (ended_ || step != step_) return;
-  step_ = 0;
-  if (step == kSteps) {
-    ended_ = true;
-    EndTutorial();
-    return;
-  }
-  // The step's typewriter goes too: its first frame would show the text again after the clean-up.
-  StopAllRoutines();
-  CleanUp();
-  StartRoutine(_StepAfterDelay(step + 1));
 }

@@ -2,24 +2,19 @@
 // TowerUpgradesTutorial: on the menu, once some unlocked tower has the experience and the gold for
 // its next level, six steps lead the player through one upgrade and back into battle: the towers
 // button of the bottom bar (unlocking "towers" first), that tower's card, the pop-up's upgrade
-// button, its close button, the battle button of the bottom bar and the start button. Each step
-// dims the screen, rings and points at its control and lays the invisible button over it; the
-// press is forwarded to the control, and the next step follows 0.5 s (scaled) later. The last press
-// ends the tutorial.
+// button, its close button, the battle button of the bottom bar and the start button. The last
+// press ends the tutorial.
 #include <string>
 #include <vector>
 
-#include "tutorials/guided_tutorial.h"
+#include "tutorials/stepped_tutorial.h"
 
 class TowerSkillCardData;
 class TowersTab;
 
-class TowerUpgradesTutorial : public GuidedTutorial {
+class TowerUpgradesTutorial : public SteppedTutorial {
  public:
   static constexpr int kSteps = 6;
-  static constexpr float kStepDelay = 0.5f;  // scaled seconds from a press to the next step
-  static constexpr float kDim = 0.9f;
-  static constexpr float kFirstStepTurn = 220;  // the hand's turn on step 1, degrees
 
   // Found on creation.
   platform::Button* towersButton = nullptr;     // bottom bar, towers page
@@ -32,10 +27,6 @@ class TowerUpgradesTutorial : public GuidedTutorial {
 
   const std::vector<std::string>& FeaturesUnlocked() const override;
   bool CanStartTutorial() override;
-  void StartTutorial() override;
-
-  // The step shown now, 1 … kSteps; 0 between steps and before the first.
-  int CurrentStep() const { return step_; }
 
   // The first tower of the collection that is unlocked and can be upgraded, or null; with `log`
   // every tower examined is logged.
@@ -43,11 +34,9 @@ class TowerUpgradesTutorial : public GuidedTutorial {
 
   void Awake() override;
 
- private:
-  platform::Button* Target(int step);
-  void ShowStep(int step);
-  void Pressed(int step);
-  platform::Routine _StepAfterDelay(int step);
-  int step_ = 0;
-  bool ended_ = false;
+ protected:
+  int StepCount() const override { return kSteps; }
+  const StepLook& Look(int step) const override;
+  platform::Button* Target(int step) override;
+  void BeforeStep(int step) override;
 };

@@ -273,7 +273,7 @@ TEST_F(TowerUpgradesTutorialTest, AWalkThroughEveryStepUpgradesTheTowerAndStarts
   EXPECT_EQ(manager->tutorials.front()->FeaturesUnlocked(), std::vector<std::string>{"towers"});
 }
 
-TEST_F(TowerUpgradesTutorialTest, AMissingControlEndsTheTutorialInsteadOfHoldingThePlayer) {
+TEST_F(TowerUpgradesTutorialTest, AMissingControlStepsAsideUnfinishedInsteadOfHoldingThePlayer) {
   SetProgress(*archer, 1, 12);
   MakeManagers(100);
   MakeTutorials();
@@ -284,6 +284,7 @@ TEST_F(TowerUpgradesTutorialTest, AMissingControlEndsTheTutorialInsteadOfHolding
   world.Step(0.6);
   EXPECT_TRUE(log.AnyErrorContains("TowerUpgradesTutorial: no towers button"));
   EXPECT_FALSE(manager->IsATutorialActive());
+  EXPECT_FALSE(Complete()) << "offered again later";
 }
 
 }  // namespace
