@@ -84,14 +84,8 @@ bool ActiveTalentsTutorial::SoldiersOnField() const {
 platform::Routine ActiveTalentsTutorial::_Tutorial() {
   const platform::Ref<SoldiersPower> power = powerRef_;
   // 1. Nothing shown until the battle is past its early levels and running.
-  HideTexts();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
-  auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
-  co_await waitLevel;
-  while (TimeManager::Paused()) co_await platform::NextFrame{};
-  co_await platform::Seconds{1};
+  HideScreen();
+  co_await _WaitForRunningBattle(kLevelAbove, 1);
   if (!power) co_return;
 
   // 2. The power unlocked (its button shows) and ready.
@@ -115,11 +109,7 @@ platform::Routine ActiveTalentsTutorial::_Tutorial() {
 
   // 4. The field is open for the drop (the dim would take the press).
   waitingForDrop_ = true;
-  HideTexts();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
-  Hide(circle);
+  HideScreen();
   co_await platform::RealSeconds{kDropTextDelay};
   ShowText(1);
   auto waitDropped = platform::Until{[this] { return SoldiersOnField(); }};

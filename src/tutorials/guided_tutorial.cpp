@@ -6,6 +6,7 @@
 #include "battle/player_experience_handler.h"
 #include "platform/app/screen.h"
 #include "platform/core/scene.h"
+#include "platform/routines/routine.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -247,6 +248,21 @@ void GuidedTutorial::ReleasePause(const char* reason) {
 
 void GuidedTutorial::Hide(platform::Component* part) {
   if (part) part->gameObject()->SetActive(false);
+}
+
+void GuidedTutorial::HideScreen() {
+  HideTexts();
+  Hide(pointer);
+  Hide(background);
+  Hide(invisibleButton);
+  Hide(circle);
+}
+
+platform::Routine GuidedTutorial::_WaitForRunningBattle(int levelAbove, float seconds) {
+  auto waitLevel = platform::Until{[levelAbove] { return BattleLevel() > levelAbove; }};
+  co_await waitLevel;
+  while (com::Velmo::Tools::TimeManager::Paused()) co_await platform::NextFrame{};
+  co_await platform::Seconds{seconds};
 }
 
 int GuidedTutorial::BattleLevel() {

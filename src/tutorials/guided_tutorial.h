@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/routines/routine.h"
 #include "platform/tween/tween.h"
 #include "tutorials/tutorial_object.h"
 
@@ -92,6 +93,11 @@ class GuidedTutorial : public TutorialObject {
   void HoldPause(const char* reason);
   void ReleasePause(const char* reason);
   static void Hide(platform::Component* part);
+  // Hides the texts, the pointer, the background, the invisible button and the ring.
+  void HideScreen();
+  // Waits until the battle's level is above `levelAbove`, then (frame by frame) until the battle
+  // runs, then `seconds` of game time.
+  platform::Routine _WaitForRunningBattle(int levelAbove, float seconds);
   // The battle's level (0 outside a battle).
   static int BattleLevel();
   // Where a power button's ring goes: its first child (the icon), else the button itself.

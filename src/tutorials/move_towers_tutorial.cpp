@@ -50,14 +50,8 @@ void MoveTowersTutorial::StartTutorial() { StartRoutine(_Tutorial()); }
 
 platform::Routine MoveTowersTutorial::_Tutorial() {
   // 1. Nothing shown until the battle is past its early levels and running.
-  HideTexts();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
-  auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
-  co_await waitLevel;
-  while (TimeManager::Paused()) co_await platform::NextFrame{};
-  co_await platform::Seconds{1};
+  HideScreen();
+  co_await _WaitForRunningBattle(kLevelAbove, 1);
 
   // 2. The first tower, and the hand showing it going to the first other slot.
   PlayerCastle* castle = PlayerCastle::Instance();
@@ -108,12 +102,8 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
   waitingForDrag_ = false;
 
   // 4. The battle runs on for a moment.
-  HideTexts();
   slide_.Kill();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
-  Hide(circle);
+  HideScreen();
   ReleasePause(kPauseReason);
   co_await platform::RealSeconds{kRunOnSeconds};
 

@@ -77,10 +77,7 @@ bool NukeTutorial::Channeling() const {
 platform::Routine NukeTutorial::_Tutorial() {
   const platform::Ref<NukePower> power = powerRef_;
   // 1. Nothing shown until the last wave of a battle past its early levels crowds the field.
-  HideTexts();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
+  HideScreen();
   auto waitLevel = platform::Until{[] { return BattleLevel() > kLevelAbove; }};
   co_await waitLevel;
   auto waitLastWave = platform::Until{[] { return OnLastWave(); }};
@@ -122,11 +119,7 @@ platform::Routine NukeTutorial::_Tutorial() {
   // 4. The nuke goes off (on real time, under its own pause); then the battle runs on a moment.
   step_ = 4;
   ReleasePause(kPauseReason);
-  HideTexts();
-  Hide(pointer);
-  Hide(background);
-  Hide(invisibleButton);
-  Hide(circle);
+  HideScreen();
   co_await platform::Seconds{kAfterNukeSeconds};
 
   // 5. The closing text; a press anywhere ends the tutorial.
