@@ -74,7 +74,7 @@ bool TutorialFollower::Follow(double patience) {
   TutorialsManager* manager = TutorialsManager::Instance();
   TutorialObject* tutorial = manager ? manager->GetCurrentTutorial() : nullptr;
   const double now = platform::Time::realtimeSinceStartup;
-  if (tutorial != current_) {
+  if (tutorial != current_.Get() || (!tutorial && !name_.empty())) {
     if (!name_.empty()) {
       std::printf(
           "Autoplay: the %s is %s (%d step%s followed).\n", name_.c_str(),

@@ -41,7 +41,7 @@ class TutorialFollower {
   bool Follow(double patience);
 
  private:
-  const platform::Object* current_ = nullptr;  // compared only, never followed
+  platform::Ref<TutorialObject> current_;  // a handle: a later tutorial may take a gone one's address
   std::string name_;
   std::string id_;
   double lastAction_ = -1;

@@ -180,7 +180,7 @@ void BuildMenuScene() {
 }
 
 void RegisterMenuScene() {
-  if (SceneManager::HasScene(kMenuSceneName)) return;
+  // Replaces any stand-in a test registered under the name, as RegisterGameScene does.
   SceneManager::RegisterScene(kMenuSceneName, [](Scene&) { BuildMenuScene(); });
 }
 

@@ -11,7 +11,7 @@ namespace wardkeep {
 
 inline constexpr const char* kMenuSceneName = "MenuScene";
 
-// Registers "MenuScene" (idempotent).
+// Registers "MenuScene" (idempotent; replaces a builder registered under the name before).
 void RegisterMenuScene();
 // Builds the menu into the active scene (the scene builder of "MenuScene").
 void BuildMenuScene();

@@ -61,7 +61,7 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
   targetSlot = nullptr;
   if (castle)
     for (platform::Transform* slot : castle->towerPositions)
-      if (slot && slot != originalSlot) {
+      if (slot && slot != originalSlot.Get()) {
         targetSlot = slot;
         break;
       }
@@ -125,7 +125,7 @@ platform::Routine MoveTowersTutorial::_Tutorial() {
 bool MoveTowersTutorial::TowerMoved() const {
   // A tower gone with its scene has nothing left to wait for.
   const Tower* t = towerRef_.Get();
-  return !t || t->transform()->parent() != originalSlot;
+  return !t || t->transform()->parent() != originalSlot.Get();
 }
 
 void MoveTowersTutorial::Finish() {
@@ -145,13 +145,13 @@ bool MoveTowersTutorial::PerformHighlightedAction() {
 
 platform::Routine MoveTowersTutorial::_DragTower() {
   Tower* t = towerRef_.Get();
-  if (!t || !targetSlot) co_return;
+  if (!t || !targetSlot || !originalSlot) co_return;
   dragRunning_ = true;
   // On the tower's touch area, then a short pull (which starts the drag), then over the target
   // slot at the height of the row, where the tower changes slots, then the finger lifts.
   Vector3 press = t->transform()->position() + Vector3(0, 0.4f, 0);
   if (const auto* touch = t->GetComponent<platform::Collider2D>()) press = touch->bounds().center;
-  const float row = originalSlot ? originalSlot->position().y : t->transform()->position().y;
+  const float row = originalSlot->position().y;
   const Vector3 over{targetSlot->position().x, row + 0.2f, 0};
   PushPointer(platform::PointerEvent::Type::Down, press);
   co_await platform::NextFrame{};

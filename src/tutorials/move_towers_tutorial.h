@@ -23,8 +23,9 @@ class MoveTowersTutorial : public GuidedTutorial {
   static constexpr float kRunOnSeconds = 1.5f;    // real time between the drag and the closing text
 
   Tower* tower = nullptr;                       // the castle's first tower
-  platform::Transform* originalSlot = nullptr;  // its slot when the tutorial showed it
-  platform::Transform* targetSlot = nullptr;    // the slot the hand shows it going to
+  // Slots are handles: a castle that changes size replaces its slots.
+  platform::Ref<platform::Transform> originalSlot;  // its slot when the tutorial showed it
+  platform::Ref<platform::Transform> targetSlot;    // the slot the hand shows it going to
 
   // In "GameScene", no tutorial running and the castle holds a tower.
   bool CanStartTutorial() override;

@@ -14,8 +14,9 @@ struct FakeTutorialRecord {
   std::vector<std::string> features;
   bool canStart = true;
   bool savesProgress = true;
-  int starts = 0;       // StartTutorial calls on live copies
-  int startChecks = 0;  // CanStartTutorial calls (templates)
+  bool endOnStart = false;  // the live copy ends itself inside its StartTutorial
+  int starts = 0;           // StartTutorial calls on live copies
+  int startChecks = 0;      // CanStartTutorial calls (templates)
 };
 
 class FakeTutorial : public TutorialObject {
@@ -26,7 +27,10 @@ class FakeTutorial : public TutorialObject {
     ++record->startChecks;
     return record->canStart;
   }
-  void StartTutorial() override { ++record->starts; }
+  void StartTutorial() override {
+    ++record->starts;
+    if (record->endOnStart) EndTutorial();
+  }
 };
 
 // A prefab whose copies carry a FakeTutorial with `id` (a GUID text) over `record`.

@@ -14,6 +14,7 @@
 #include "progression/features/unlockable_feature.h"
 #include "skills/soldiers_power.h"
 #include "support/fake_tutorial.h"
+#include "toolkit/time_manager.h"
 #include "tutorials/battle_tutorial_fixture.h"
 
 namespace wktest {
@@ -132,7 +133,15 @@ TEST_F(ActiveTalentsTutorialTest, TheBotsActionsAlonePressThePowerAndDropTheSqua
   EXPECT_EQ(live->HighlightedButton(), nullptr);
   EXPECT_TRUE(Reasons().empty());
   SetBattleLevel(3);
-  world.Step(1.1);
+  // Past the level, it waits for the battle to run: nothing while the options hold it.
+  com::Velmo::Tools::TimeManager::AddReasonForPause("OptionsPanel");
+  world.Step(2);
+  EXPECT_EQ(Reasons(), std::vector<std::string>{"OptionsPanel"});
+  EXPECT_FALSE(Shown(live->circle));
+  com::Velmo::Tools::TimeManager::RemoveReasonForPause("OptionsPanel");
+  world.Step(0.9);
+  EXPECT_TRUE(Reasons().empty()) << "then a second of the running battle";
+  world.Step(0.2);
   ASSERT_EQ(Reasons(), std::vector<std::string>{ActiveTalentsTutorial::kPauseReason});
   EXPECT_TRUE(UnlockableFeature::IsFeatureUnlocked("active_talents"));
   EXPECT_TRUE(ButtonShown());

@@ -40,7 +40,7 @@ class HuntsTutorialTest : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     content.AddWorld(16, 2);
-    content.AddWorld(3, 1);
+    content.AddWorld(16, 1);
     SceneManager::RegisterScene("GameScene", [](platform::Scene&) { ++gameBuilds; });
     gameBuilds = 0;
   }
@@ -133,6 +133,8 @@ struct StartCase {
 TEST_F(HuntsTutorialTest, StartsOnTheFirstWorldFromItsFifteenthBattleOnceTheChainIsDone) {
   Build(true);
   content.worlds[1]->SetWorldUnlocked(true);
+  // The second world as far on as the first: only being the selected world tells them apart.
+  for (int i = 0; i < 15; ++i) content.worlds[1]->levels[i]->SetCompleted(true);
   const StartCase cases[] = {
       {"at battle index 14", 14, 0, true, true},   {"past it", 15, 0, true, true},
       {"every battle won", 16, 0, true, true},     {"at battle index 13", 13, 0, true, false},

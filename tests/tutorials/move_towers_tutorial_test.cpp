@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
 #include "support/fake_tutorial.h"
+#include "toolkit/time_manager.h"
 #include "towers/tower_drag_behaviour.h"
 #include "tutorials/battle_tutorial_fixture.h"
 
@@ -116,8 +117,8 @@ TEST_F(MoveTowersTutorialTest, WaitsForLevelThreeAndARunningBattleThenAllowsTheD
 
   EXPECT_EQ(Reasons(), std::vector<std::string>{MoveTowersTutorial::kPauseReason});
   EXPECT_EQ(live->tower, tower);
-  EXPECT_EQ(live->originalSlot, Slot(0));
-  EXPECT_EQ(live->targetSlot, Slot(1)) << "the first slot that is not the tower's";
+  EXPECT_EQ(live->originalSlot.Get(), Slot(0));
+  EXPECT_EQ(live->targetSlot.Get(), Slot(1)) << "the first slot that is not the tower's";
   EXPECT_TRUE(Shown(live->background));
   EXPECT_FLOAT_EQ(live->background->color().a, 0.8f);
   EXPECT_TRUE(Shown(live->textSteps[0]));
@@ -147,14 +148,20 @@ TEST_F(MoveTowersTutorialTest, AfterTheDragTheBattleRunsOnForOneAndAHalfRealSeco
   EXPECT_FALSE(Shown(live->background));
   EXPECT_FALSE(Shown(live->pointer));
   EXPECT_FALSE(Shown(live->textSteps[0]));
+  // The battle running at double speed shows that the wait is on real time.
+  auto* clock = com::Velmo::Tools::TimeManager::Instance();
+  ASSERT_NE(clock, nullptr);
+  clock->normalTimescale = 2;
+  world.StepFrame();
   const double gameTime = platform::Time::timeAsDouble;
 
-  world.Step(1.35);
+  world.Step(1.3);
   EXPECT_TRUE(Reasons().empty()) << "the battle still runs";
   EXPECT_FALSE(Shown(live->textSteps[1]));
   world.Step(0.25);
   EXPECT_EQ(Reasons(), std::vector<std::string>{MoveTowersTutorial::kEndPauseReason});
-  EXPECT_NEAR(platform::Time::timeAsDouble - gameTime, 1.5, 0.05) << "game time ran with the real time";
+  EXPECT_NEAR(platform::Time::timeAsDouble - gameTime, 3.0, 0.1) << "twice the real time ran in the battle";
+  clock->normalTimescale = 1;
   EXPECT_TRUE(Shown(live->background));
   EXPECT_TRUE(Shown(live->textSteps[1]));
   ASSERT_NE(live->HighlightedButton(), nullptr) << "a press anywhere goes on";

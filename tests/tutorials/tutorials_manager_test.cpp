@@ -103,6 +103,24 @@ TEST_F(TutorialsManagerTest, AChainTutorialNeverStartsWhileAnEarlierOneIsUnfinis
   EXPECT_EQ(Active(), Id(2));
 }
 
+TEST_F(TutorialsManagerTest, AnIndependentTutorialDoesNotWaitForTheChain) {
+  Make(2, 1);
+  records[0]->canStart = false;  // the chain is stuck at its first, never completed
+  manager->StartNextTutorial();
+  EXPECT_EQ(Active(), Id(3));
+}
+
+TEST_F(TutorialsManagerTest, ATutorialThatEndsInsideItsOwnStartIsStoredComplete) {
+  Make(1, 0);
+  records[0]->endOnStart = true;
+  LogCapture log;
+  manager->StartNextTutorial();
+  world.StepFrame();
+  EXPECT_TRUE(Done(Chain(0)));
+  EXPECT_FALSE(log.ContainsError("Tutorial ended is not the active tutorial"));
+  EXPECT_FALSE(manager->IsATutorialActive());
+}
+
 TEST_F(TutorialsManagerTest, TheChainComesFirstThenTheIndependentList) {
   Make(1, 2);
   records[1]->canStart = false;
