@@ -62,11 +62,21 @@ TEST(TypewriterTest, OtherTagsAreSkippedWholeAndNoStepSplitsACharacter) {
   const auto tags = Frames("a<b>c");
   EXPECT_EQ(tags[1], std::string("a<b>") + kOpen + "c</color>") << "the tag goes in one step";
   const std::string accented = "d\xC3\xA9j\xC3\xA0";  // déjà
+  // The shown part ends on a whole character: its last lead byte has all its continuation bytes.
+  const auto endsOnACharacter = [](const std::string& text) {
+    size_t continuation = 0, i = text.size();
+    while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) {
+      ++continuation;
+      --i;
+    }
+    if (i == 0) return continuation == 0;
+    const auto lead = static_cast<unsigned char>(text[i - 1]);
+    const size_t expected = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    return continuation == expected;
+  };
   for (const std::string& f : Frames(accented)) {
     const size_t cut = f.find(kOpen);
-    const std::string shown = f.substr(0, cut == std::string::npos ? f.size() : cut);
-    ASSERT_TRUE(shown.empty() || (static_cast<unsigned char>(shown.back()) & 0xC0) != 0xC0) << f;
-    if (shown.size() >= 2) EXPECT_NE(static_cast<unsigned char>(shown.back()) & 0xE0, 0xC0) << f;
+    EXPECT_TRUE(endsOnACharacter(f.substr(0, cut == std::string::npos ? f.size() : cut))) << f;
   }
   EXPECT_EQ(Frames(accented).back(), accented);
 }
