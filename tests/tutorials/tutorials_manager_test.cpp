@@ -29,31 +29,31 @@ std::string Id(int n) {
 
 class TutorialsManagerTest : public WorldTest {
  protected:
-  struct Spec {
+  struct Planned {
     bool independent = false;
     bool checkpoint = true;
     std::vector<std::string> features;
   };
   // A manager over fakes with ids 1.. in the order given; `beforeStart` runs before its start-up.
   template <class F>
-  void MakeWith(const std::vector<Spec>& specs, F beforeStart) {
+  void MakeWith(const std::vector<Planned>& plan, F beforeStart) {
     GameObject* go = GameObject::Create("TutorialsManager");
     go->SetActive(false);
     manager = go->AddComponent<TutorialsManager>();
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plan.size(); ++i) {
       records.push_back(std::make_shared<FakeTutorialRecord>());
-      records.back()->savesProgress = specs[i].checkpoint;
-      records.back()->features = specs[i].features;
-      manager->AddTutorial(FakeTutorialPrefab(Id(static_cast<int>(i) + 1), records.back()), specs[i].independent);
+      records.back()->savesProgress = plan[i].checkpoint;
+      records.back()->features = plan[i].features;
+      manager->AddTutorial(FakeTutorialPrefab(Id(static_cast<int>(i) + 1), records.back()), plan[i].independent);
     }
     beforeStart();
     go->SetActive(true);
   }
   // `chain` chain fakes, then `independent` independent ones, all checkpoints.
   void Make(int chain, int independent) {
-    std::vector<Spec> specs(chain + independent);
-    for (int i = chain; i < chain + independent; ++i) specs[i].independent = true;
-    MakeWith(specs, [] {});
+    std::vector<Planned> plan(chain + independent);
+    for (int i = chain; i < chain + independent; ++i) plan[i].independent = true;
+    MakeWith(plan, [] {});
   }
   TutorialObject* Chain(int i) const { return manager->tutorials[i]; }
   TutorialObject* Independent(int i) const { return manager->independentTutorials[i]; }
