@@ -16,6 +16,7 @@
 #include "progression/daily_reward.h"
 #include "progression/features/unlockable_feature.h"
 #include "screens/menu_scene.h"
+#include "support/tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -53,15 +54,7 @@ class DailyRewardTutorialTest : public BattleTest {
   // The managers and the tutorial template.
   void MakeManagers() {
     CreateManagers();
-    GameObject* go = GameObject::Create("TutorialsManager");
-    go->SetActive(false);
-    manager = go->AddComponent<TutorialsManager>();
-    TutorialData data;
-    data.id = com::Velmo::Tools::UniqueID(kId);
-    data.kind = "DailyRewardTutorial";
-    data.texts = {"open", "claim", "done"};
-    manager->AddTutorial(TutorialPrefab(data), false);
-    go->SetActive(true);
+    manager = MakeTutorialsManager({AuthoredTutorial(kId, "DailyRewardTutorial")}, {});
   }
   // The managers, then the menu (as "MenuScene" unless told otherwise).
   void Build(bool asMenuScene = true) {
@@ -79,15 +72,7 @@ class DailyRewardTutorialTest : public BattleTest {
   TutorialObject* Template() const { return manager->tutorials.front(); }
   DailyRewardTutorial* Live() const { return dynamic_cast<DailyRewardTutorial*>(manager->GetCurrentTutorial()); }
 
-  // What the autoplay bot does: waits (about 0.6 s of real time a try, at most `tries`) until the
-  // tutorial asks for something, then does it.
-  bool Follow(int tries = 5) {
-    for (int i = 0; i < tries; ++i) {
-      world.Step(0.6);
-      if (DailyRewardTutorial* t = Live(); t && t->PerformHighlightedAction()) return true;
-    }
-    return false;
-  }
+  bool Follow(int tries = 5) { return FollowTutorial(world, *manager, tries); }
 
   static void ExpectNear(Vector2 a, Vector2 b) {
     EXPECT_NEAR(a.x, b.x, 0.5f);

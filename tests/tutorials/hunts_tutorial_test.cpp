@@ -19,6 +19,7 @@
 #include "screens/menu/hunts_tab.h"
 #include "screens/menu_scene.h"
 #include "support/fake_tutorial.h"
+#include "support/tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -62,16 +63,9 @@ class HuntsTutorialTest : public BattleTest {
   // The managers and the tutorial templates.
   void MakeManagers(bool withChain = false) {
     CreateManagers();
-    GameObject* go = GameObject::Create("TutorialsManager");
-    go->SetActive(false);
-    manager = go->AddComponent<TutorialsManager>();
-    if (withChain) manager->AddTutorial(FakeTutorialPrefab(kChainId, chain), false);
-    TutorialData data;
-    data.id = com::Velmo::Tools::UniqueID(kId);
-    data.kind = "HuntsTutorial";
-    data.texts = {"hunts", "banner", "tickets", "start"};
-    manager->AddTutorial(TutorialPrefab(data), true);
-    go->SetActive(true);
+    manager = MakeTutorialsManager({}, {AuthoredTutorial(kId, "HuntsTutorial")}, [&](TutorialsManager& m) {
+      if (withChain) m.AddTutorial(FakeTutorialPrefab(kChainId, chain), false);
+    });
   }
   // The managers, then the menu (as "MenuScene" unless told otherwise).
   void Build(bool withChain = false, bool asMenuScene = true) {
@@ -100,15 +94,7 @@ class HuntsTutorialTest : public BattleTest {
     return Live();
   }
 
-  // What the autoplay bot does: waits (about 0.6 s of real time a try, at most `tries`) until the
-  // tutorial asks for something, then does it.
-  bool Follow(int tries = 5) {
-    for (int i = 0; i < tries; ++i) {
-      world.Step(0.6);
-      if (HuntsTutorial* t = Live(); t && t->PerformHighlightedAction()) return true;
-    }
-    return false;
-  }
+  bool Follow(int tries = 5) { return FollowTutorial(world, *manager, tries); }
   static void ExpectNear(Vector2 a, Vector2 b) {
     EXPECT_NEAR(a.x, b.x, 0.5f);
     EXPECT_NEAR(a.y, b.y, 0.5f);

@@ -19,6 +19,7 @@
 #include "screens/menu/talent_ui.h"
 #include "screens/menu/talents_tab.h"
 #include "screens/menu_scene.h"
+#include "support/tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -63,17 +64,7 @@ class TalentsTutorialTest : public BattleTest {
     t.valuePerLevel = 1;
     return t;
   }
-  void MakeTutorials() {
-    TutorialData data;
-    data.id = com::Velmo::Tools::UniqueID(kTutorialID);
-    data.kind = "TalentsTutorial";
-    for (int i = 0; i < TalentsTutorial::kSteps; ++i) data.texts.push_back("Text " + std::to_string(i));
-    GameObject* go = GameObject::Create("TutorialsManager");
-    go->SetActive(false);
-    manager = go->AddComponent<TutorialsManager>();
-    manager->AddTutorial(TutorialPrefab(data), false);
-    go->SetActive(true);
-  }
+  void MakeTutorials() { manager = MakeTutorialsManager({AuthoredTutorial(kTutorialID, "TalentsTutorial")}, {}); }
   // Loads the menu and runs its first frame, where the battle tab offers the tutorial.
   void OpenMenu() {
     SceneManager::LoadScene("MenuScene");

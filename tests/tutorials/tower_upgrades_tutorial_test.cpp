@@ -22,6 +22,7 @@
 #include "screens/menu/tower_upgrade_card.h"
 #include "screens/menu/towers_tab.h"
 #include "screens/menu_scene.h"
+#include "support/tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -77,17 +78,7 @@ class TowerUpgradesTutorialTest : public BattleTest {
       for (const auto& t : towers) m.allTowers.push_back(&t);
     });
   }
-  void MakeTutorials() {
-    TutorialData data;
-    data.id = com::Velmo::Tools::UniqueID(kTutorialID);
-    data.kind = "TowerUpgradesTutorial";
-    for (int i = 0; i < TowerUpgradesTutorial::kSteps; ++i) data.texts.push_back("Text " + std::to_string(i));
-    GameObject* go = GameObject::Create("TutorialsManager");
-    go->SetActive(false);
-    manager = go->AddComponent<TutorialsManager>();
-    manager->AddTutorial(TutorialPrefab(data), false);
-    go->SetActive(true);
-  }
+  void MakeTutorials() { manager = MakeTutorialsManager({AuthoredTutorial(kTutorialID, "TowerUpgradesTutorial")}, {}); }
   // Loads the menu and runs its first frame, where the battle tab offers the tutorial.
   void OpenMenu() {
     SceneManager::LoadScene("MenuScene");
