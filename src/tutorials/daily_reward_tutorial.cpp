@@ -102,9 +102,6 @@ platform::Routine DailyRewardTutorial::_Steps() {
   ShowText(2);
   invisibleButton->onClick.RemoveAllListeners();
   invisibleButton->onClick.AddListener([this] {
-    // The object goes at the end of the frame: a second press before then must not end it twice.
-    if (finished_) return;
-    finished_ = true;
     invisibleButton->gameObject()->SetActive(false);
     EndTutorial();
   });

@@ -32,5 +32,4 @@ class DailyRewardTutorial : public GuidedTutorial {
   platform::Routine _Steps();
   // The calendar of the scene, inactive ones included; null when there is none.
   static DailyReward* FindCalendar();
-  bool finished_ = false;
 };

@@ -60,6 +60,12 @@ void TutorialDim::LateUpdate() { Layout(); }
 void TutorialDim::Layout() {
   auto* self = dynamic_cast<RectTransform*>(transform());
   if (!self) return;
+  if (color_.a <= 0) {
+    // A clear dim draws nothing (it still takes the presses).
+    for (platform::Image* image : pieces) image->gameObject()->SetActive(false);
+    for (platform::Image* image : holeImages) image->gameObject()->SetActive(false);
+    return;
+  }
   const Rect area = self->rect();
   const float width = area.width, height = area.height;
   // Holes in this rect's own units, from its bottom-left corner.
@@ -67,7 +73,7 @@ void TutorialDim::Layout() {
   for (size_t h = 0; h < holes.size(); ++h) {
     RectTransform* ring = holes[h];
     platform::Image* cut = h < holeImages.size() ? holeImages[h] : nullptr;
-    const bool shown = ring && ring->gameObject()->activeInHierarchy() && color_.a > 0;
+    const bool shown = ring && ring->gameObject()->activeInHierarchy();
     if (cut) cut->gameObject()->SetActive(shown);
     if (!shown) continue;
     Vector2 lo, hi;
@@ -98,7 +104,7 @@ void TutorialDim::Layout() {
     rt->SetAnchoredPosition({x0, y0});
     rt->SetSizeDelta({x1 - x0, y1 - y0});
     piece->SetColor(color_);
-    piece->gameObject()->SetActive(color_.a > 0);
+    piece->gameObject()->SetActive(true);
   };
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const float y0 = edges[e], y1 = edges[e + 1], mid = (y0 + y1) / 2;

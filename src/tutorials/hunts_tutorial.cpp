@@ -184,9 +184,6 @@ platform::Routine HuntsTutorial::_Steps() {
   // The end goes with the forwarded press from the first frame the button takes presses, so a
   // started hunt always completes the tutorial.
   LayInvisibleButtonOn(startHuntButton)->onClick.AddListener([this] {
-    // The object goes at the end of the frame: a second press before then must not end it twice.
-    if (finished_) return;
-    finished_ = true;
     HideInvisibleButton();
     EndTutorial();
   });

@@ -51,5 +51,4 @@ class HuntsTutorial : public GuidedTutorial {
   // Background clear, pointer, rings, invisible button and texts hidden, then a pause.
   platform::Routine _CleanUp();
   void HideInvisibleButton();
-  bool finished_ = false;
 };

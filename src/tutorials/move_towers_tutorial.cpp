@@ -129,8 +129,6 @@ bool MoveTowersTutorial::TowerMoved() const {
 }
 
 void MoveTowersTutorial::Finish() {
-  if (finished_) return;
-  finished_ = true;
   ReleasePause(kEndPauseReason);
   EndTutorial();
 }

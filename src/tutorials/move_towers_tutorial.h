@@ -22,7 +22,7 @@ class MoveTowersTutorial : public GuidedTutorial {
   static constexpr float kPointerSeconds = 1.0f;  // one pass from slot to slot, real time
   static constexpr float kRunOnSeconds = 1.5f;    // real time between the drag and the closing text
 
-  Tower* tower = nullptr;                       // the castle's first tower
+  Tower* tower = nullptr;  // the castle's first tower
   // Slots are handles: a castle that changes size replaces its slots.
   platform::Ref<platform::Transform> originalSlot;  // its slot when the tutorial showed it
   platform::Ref<platform::Transform> targetSlot;    // the slot the hand shows it going to
@@ -50,5 +50,4 @@ class MoveTowersTutorial : public GuidedTutorial {
   platform::TweenHandle slide_;
   bool waitingForDrag_ = false;
   bool dragRunning_ = false;
-  bool finished_ = false;
 };

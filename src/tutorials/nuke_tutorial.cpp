@@ -136,8 +136,6 @@ platform::Routine NukeTutorial::_Tutorial() {
 }
 
 void NukeTutorial::Finish() {
-  if (finished_) return;
-  finished_ = true;
   ReleasePause(kEndPauseReason);
   EndTutorial();
 }

@@ -47,5 +47,4 @@ class NukeTutorial : public GuidedTutorial {
 
   platform::Ref<NukePower> powerRef_;
   int step_ = 0;
-  bool finished_ = false;
 };

@@ -141,17 +141,13 @@ void StartBattleTutorial::Place() {
 }
 
 void StartBattleTutorial::LateUpdate() {
-  if (!ended_ && startBattleTutorialButton) Place();
+  if (!Ended() && startBattleTutorialButton) Place();
 }
 
 Button* StartBattleTutorial::HighlightedButton() const {
   Button* copy = startBattleTutorialButton;
-  if (ended_ || !copy || !copy->gameObject()->activeInHierarchy() || !copy->interactable()) return nullptr;
+  if (Ended() || !copy || !copy->gameObject()->activeInHierarchy() || !copy->interactable()) return nullptr;
   return copy;
 }
 
-void StartBattleTutorial::Pressed() {
-  if (ended_) return;
-  ended_ = true;
-  EndTutorial();
-}
+void StartBattleTutorial::Pressed() { EndTutorial(); }

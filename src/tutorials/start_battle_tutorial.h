@@ -33,5 +33,4 @@ class StartBattleTutorial : public GuidedTutorial {
   platform::Button* BuildCopy();
   void Place();
   void Pressed();
-  bool ended_ = false;
 };

@@ -24,6 +24,8 @@ const std::vector<std::string>& TutorialObject::FeaturesUnlocked() const {
 }
 
 void TutorialObject::EndTutorial() {
+  if (ended_) return;
+  ended_ = true;
   if (TutorialsManager* manager = TutorialsManager::Instance()) manager->TutorialEnded(tutorialID);
   platform::Object::Destroy(gameObject());
 }

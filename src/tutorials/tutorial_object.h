@@ -36,8 +36,10 @@ class TutorialObject : public platform::Behaviour {
   // Feature ids that completing the tutorial unlocks (base: none).
   virtual const std::vector<std::string>& FeaturesUnlocked() const;
   virtual void StartTutorial() {}
-  // Reports the end to the manager (TutorialEnded), then destroys this object.
+  // Reports the end to the manager (TutorialEnded), then destroys this object. Once: a second call
+  // (two presses in the frame before the object goes) does nothing.
   virtual void EndTutorial();
+  bool Ended() const { return ended_; }
   virtual bool CanStartTutorial() { return true; }
 
   // For the autoplay bot: the control this tutorial asks the player to press now (active and
@@ -63,4 +65,5 @@ class TutorialObject : public platform::Behaviour {
 
  private:
   platform::Routine _AnimateText(platform::Text* text, platform::GameObject* holder);
+  bool ended_ = false;
 };

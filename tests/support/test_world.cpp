@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/app/application.h"
+#include "platform/app/input.h"
 #include "platform/core/random.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
@@ -44,6 +45,13 @@ TestWorld::~TestWorld() {
 
 void TestWorld::Step(double seconds) { platform::Application::StepSeconds(seconds, step); }
 void TestWorld::StepFrames(int frames) { platform::Application::StepFrames(frames, step); }
+
+void TestWorld::Tap(platform::Vector2 at) {
+  platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Down, at, 0});
+  StepFrame();
+  platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Up, at, 0});
+  StepFrame();
+}
 
 LogCapture::LogCapture() : stderrWas_(platform::Debug::StderrEnabled()) {
   platform::Debug::SetStderrEnabled(false);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/debug.h"
+#include "platform/core/math.h"
 
 namespace wktest {
 
@@ -24,6 +25,8 @@ class TestWorld {
   void Step(double seconds);
   void StepFrames(int frames);
   void StepFrame() { StepFrames(1); }
+  // A finger's tap at `at` (screen pixels): down, a frame, up, a frame.
+  void Tap(platform::Vector2 at);
 
   double step;
   const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -17,6 +17,7 @@
 #include "progression/features/unlockable_feature.h"
 #include "screens/menu_scene.h"
 #include "support/tutorial_fixture.h"
+#include "tutorials/menu_tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -31,10 +32,10 @@ constexpr const char* kId = "2d25e516-aade-4fcd-be33-92f56e18606a";
 
 // The real menu, loaded as "MenuScene" over a first world of five battles and a week of gold days,
 // with a tutorials manager whose chain is the daily reward tutorial alone.
-class DailyRewardTutorialTest : public BattleTest {
+class DailyRewardTutorialTest : public MenuTutorialTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
+    MenuTutorialTest::SetUp();
     content.AddWorld(5, 1);
     for (int i = 0; i < 7; ++i) {
       DailyRewardDrop& d = ContentDatabase::Instance().week1Drops.emplace_back();
@@ -42,10 +43,6 @@ class DailyRewardTutorialTest : public BattleTest {
       d.currencyType = CurrencyType::Gold;
       d.rewardAmount = 100 * (i + 1);
     }
-  }
-  void TearDown() override {
-    wardkeep::RegisterGameScene();
-    BattleTest::TearDown();
   }
 
   void WinBattles(int count) {
@@ -60,12 +57,11 @@ class DailyRewardTutorialTest : public BattleTest {
   void Build(bool asMenuScene = true) {
     MakeManagers();
     if (asMenuScene) {
-      wardkeep::RegisterMenuScene();
-      SceneManager::LoadScene(wardkeep::kMenuSceneName);
+      OpenMenu();
     } else {
       wardkeep::BuildMenuScene();
+      world.StepFrame();
     }
-    world.StepFrame();
     daily = SceneManager::FindObjectOfType<DailyReward>(true);
     ASSERT_NE(daily, nullptr);
   }

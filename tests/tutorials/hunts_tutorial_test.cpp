@@ -20,6 +20,7 @@
 #include "screens/menu_scene.h"
 #include "support/fake_tutorial.h"
 #include "support/tutorial_fixture.h"
+#include "tutorials/menu_tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -36,18 +37,12 @@ constexpr const char* kChainId = "33333333-0000-0000-0000-000000000001";
 // The real menu, loaded as "MenuScene" over a first world of 16 battles and two hunts and a second
 // world, with a tutorials manager holding the hunts tutorial as an independent one (and, when a
 // test asks, one chain tutorial before it). "GameScene" is an empty scene that counts its loads.
-class HuntsTutorialTest : public BattleTest {
+class HuntsTutorialTest : public MenuTutorialTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
+    MenuTutorialTest::SetUp();
     content.AddWorld(16, 2);
     content.AddWorld(16, 1);
-    SceneManager::RegisterScene("GameScene", [](platform::Scene&) { ++gameBuilds; });
-    gameBuilds = 0;
-  }
-  void TearDown() override {
-    wardkeep::RegisterGameScene();
-    BattleTest::TearDown();
   }
 
   void WinBattles(int count) {
@@ -71,12 +66,11 @@ class HuntsTutorialTest : public BattleTest {
   void Build(bool withChain = false, bool asMenuScene = true) {
     MakeManagers(withChain);
     if (asMenuScene) {
-      wardkeep::RegisterMenuScene();
-      SceneManager::LoadScene(wardkeep::kMenuSceneName);
+      OpenMenu();
     } else {
       wardkeep::BuildMenuScene();
+      world.StepFrame();
     }
-    world.StepFrame();
     tab = SceneManager::FindObjectOfType<HuntsTab>(true);
     bar = SceneManager::FindObjectOfType<BottomBar>(true);
     ASSERT_NE(tab, nullptr);
@@ -105,7 +99,6 @@ class HuntsTutorialTest : public BattleTest {
   HuntsTab* tab = nullptr;
   BottomBar* bar = nullptr;
   std::shared_ptr<FakeTutorialRecord> chain = std::make_shared<FakeTutorialRecord>();
-  static inline int gameBuilds = 0;
 };
 
 struct StartCase {

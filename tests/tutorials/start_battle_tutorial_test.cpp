@@ -17,6 +17,7 @@
 #include "screens/menu/start_button.h"
 #include "screens/menu_scene.h"
 #include "support/fake_tutorial.h"
+#include "tutorials/menu_tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -30,19 +31,11 @@ constexpr const char* kStartBattleID = "44444444-0000-0000-0000-000000000001";
 
 // The real menu over test content, entered by a scene load (so the scene is "MenuScene" and the
 // manager's after-load reset runs); "GameScene" is an empty scene counted by the test.
-class StartBattleTutorialTest : public BattleTest {
+class StartBattleTutorialTest : public MenuTutorialTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    SceneManager::RegisterScene("GameScene", [](platform::Scene&) { ++gameBuilds; });
-    gameBuilds = 0;
-    // The real menu, whatever an earlier test left registered under its name.
-    SceneManager::RegisterScene(wardkeep::kMenuSceneName, [](platform::Scene&) { wardkeep::BuildMenuScene(); });
+    MenuTutorialTest::SetUp();
     content.AddWorld(3);
-  }
-  void TearDown() override {
-    wardkeep::RegisterGameScene();
-    BattleTest::TearDown();
   }
 
   static TutorialData Data(bool savesProgress = true) {
@@ -61,11 +54,10 @@ class StartBattleTutorialTest : public BattleTest {
     manager->AddTutorial(TutorialPrefab(Data(savesProgress)), false);
     go->SetActive(true);
   }
-  // Loads the menu and runs its first frame, where the battle tab offers the next tutorial.
+  // The run's managers, then the menu.
   void OpenMenu() {
     CreateManagers();
-    SceneManager::LoadScene("MenuScene");
-    world.StepFrame();
+    MenuTutorialTest::OpenMenu();
   }
   StartBattleTutorial* Live() const {
     return manager ? dynamic_cast<StartBattleTutorial*>(manager->GetCurrentTutorial()) : nullptr;
@@ -73,7 +65,6 @@ class StartBattleTutorialTest : public BattleTest {
   static bool Complete() { return TutorialsManager::IsTutorialComplete(com::Velmo::Tools::UniqueID(kStartBattleID)); }
 
   TutorialsManager* manager = nullptr;
-  static inline int gameBuilds = 0;
 };
 
 struct SceneCase {

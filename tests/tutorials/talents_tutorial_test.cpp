@@ -20,6 +20,7 @@
 #include "screens/menu/talents_tab.h"
 #include "screens/menu_scene.h"
 #include "support/tutorial_fixture.h"
+#include "tutorials/menu_tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -33,18 +34,11 @@ constexpr const char* kTutorialID = "44444444-0000-0000-0000-000000000021";
 
 // The real menu over talent lines made in the test (8 small, 2 big), entered by a scene load;
 // "GameScene" is an empty scene.
-class TalentsTutorialTest : public BattleTest {
+class TalentsTutorialTest : public MenuTutorialTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    SceneManager::RegisterScene("GameScene", [](platform::Scene&) {});
-    // The real menu, whatever an earlier test left registered under its name.
-    SceneManager::RegisterScene(wardkeep::kMenuSceneName, [](platform::Scene&) { wardkeep::BuildMenuScene(); });
+    MenuTutorialTest::SetUp();
     content.AddWorld(3);
-  }
-  void TearDown() override {
-    wardkeep::RegisterGameScene();
-    BattleTest::TearDown();
   }
 
   // The run's managers with the bought counts and the gold given.
@@ -65,11 +59,6 @@ class TalentsTutorialTest : public BattleTest {
     return t;
   }
   void MakeTutorials() { manager = MakeTutorialsManager({AuthoredTutorial(kTutorialID, "TalentsTutorial")}, {}); }
-  // Loads the menu and runs its first frame, where the battle tab offers the tutorial.
-  void OpenMenu() {
-    SceneManager::LoadScene("MenuScene");
-    world.StepFrame();
-  }
   // The menu with the tutorial running on a new player (nothing bought).
   TalentsTutorial* Start(int gold = 0) {
     MakeManagers(0, 0, gold);

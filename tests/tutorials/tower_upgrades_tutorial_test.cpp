@@ -23,6 +23,7 @@
 #include "screens/menu/towers_tab.h"
 #include "screens/menu_scene.h"
 #include "support/tutorial_fixture.h"
+#include "tutorials/menu_tutorial_fixture.h"
 #include "tutorials/tutorial_prefab.h"
 #include "tutorials/tutorials_manager.h"
 
@@ -37,21 +38,13 @@ constexpr const char* kTutorialID = "44444444-0000-0000-0000-000000000011";
 
 // The real menu over two test towers, entered by a scene load; "GameScene" is an empty scene
 // counted by the test.
-class TowerUpgradesTutorialTest : public BattleTest {
+class TowerUpgradesTutorialTest : public MenuTutorialTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    SceneManager::RegisterScene("GameScene", [](platform::Scene&) { ++gameBuilds; });
-    gameBuilds = 0;
-    // The real menu, whatever an earlier test left registered under its name.
-    SceneManager::RegisterScene(wardkeep::kMenuSceneName, [](platform::Scene&) { wardkeep::BuildMenuScene(); });
+    MenuTutorialTest::SetUp();
     content.AddWorld(3);
     archer = &AddTower("Archer");
     cannon = &AddTower("Cannon");
-  }
-  void TearDown() override {
-    wardkeep::RegisterGameScene();
-    BattleTest::TearDown();
   }
 
   TowerSkillCardData& AddTower(const std::string& name) {
@@ -79,11 +72,6 @@ class TowerUpgradesTutorialTest : public BattleTest {
     });
   }
   void MakeTutorials() { manager = MakeTutorialsManager({AuthoredTutorial(kTutorialID, "TowerUpgradesTutorial")}, {}); }
-  // Loads the menu and runs its first frame, where the battle tab offers the tutorial.
-  void OpenMenu() {
-    SceneManager::LoadScene("MenuScene");
-    world.StepFrame();
-  }
   TowerUpgradesTutorial* Live() const {
     return manager ? dynamic_cast<TowerUpgradesTutorial*>(manager->GetCurrentTutorial()) : nullptr;
   }
@@ -104,7 +92,6 @@ class TowerUpgradesTutorialTest : public BattleTest {
   TowerSkillCardData* cannon = nullptr;
   TowersManager* towersManager = nullptr;
   TutorialsManager* manager = nullptr;
-  static inline int gameBuilds = 0;
 };
 
 struct ConditionCase {

@@ -10,7 +10,6 @@
 #include "content/chest_data.h"
 #include "content/item_data.h"
 #include "content/tower_skill_card_data.h"
-#include "platform/app/input.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/haptics.h"
@@ -74,13 +73,7 @@ class ChestTest : public wktest::ProgressionTest {
   }
 
   // A press and release in the middle of the screen, as a finger would.
-  void Tap() {
-    const platform::Vector2 centre{540, 960};
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Down, centre, 0});
-    world.StepFrame();
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Up, centre, 0});
-    world.StepFrame();
-  }
+  void Tap() { world.Tap({540, 960}); }
   static int ActiveTiles(const Chest& chest) {
     return static_cast<int>(std::count_if(chest.itemsSpawned.begin(), chest.itemsSpawned.end(),
                                           [](GearItemElement* t) { return t->gameObject()->activeSelf(); }));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "content/item_data.h"
-#include "platform/app/input.h"
 #include "platform/app/screen.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
@@ -28,12 +27,7 @@ class GearMergeAnimTest : public wktest::WorldTest {
     result.damage = 12;
     result.health = 30;
   }
-  void Tap() {
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Down, {540, 960}, 0});
-    world.StepFrame();
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Up, {540, 960}, 0});
-    world.StepFrame();
-  }
+  void Tap() { world.Tap({540, 960}); }
   static platform::Vector2 Place(GearItemElement* tile) {
     return static_cast<platform::RectTransform*>(tile->transform())->anchoredPosition();
   }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/passive_skill_card_data.h"
-#include "platform/app/input.h"
 #include "platform/app/screen.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
@@ -49,13 +48,7 @@ class NewPassiveAnimTest : public wktest::ProgressionTest {
     if (anim) world.StepFrame();
     return anim;
   }
-  void Tap() {
-    const platform::Vector2 at{300, 1500};
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Down, at, 0});
-    world.StepFrame();
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Up, at, 0});
-    world.StepFrame();
-  }
+  void Tap() { world.Tap({300, 1500}); }
   bool MusicMuted(const std::string& reason) const {
     const auto& r = sound->reasonsForMuteMusic;
     return std::find(r.begin(), r.end(), reason) != r.end();

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "content/tower_skill_card_data.h"
-#include "platform/app/input.h"
 #include "platform/app/screen.h"
 #include "platform/audio/haptics.h"
 #include "platform/core/game_object.h"
@@ -53,13 +52,7 @@ class NewTowerAnimTest : public wktest::ProgressionTest {
     if (anim) world.StepFrame();
     return anim;
   }
-  void Tap() {
-    const platform::Vector2 at{540, 400};
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Down, at, 0});
-    world.StepFrame();
-    platform::Input::Push(platform::PointerEvent{platform::PointerEvent::Type::Up, at, 0});
-    world.StepFrame();
-  }
+  void Tap() { world.Tap({540, 400}); }
   bool MusicMuted(const std::string& reason) const {
     const auto& r = sound->reasonsForMuteMusic;
     return std::find(r.begin(), r.end(), reason) != r.end();
