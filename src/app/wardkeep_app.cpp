@@ -13,6 +13,7 @@
 #include "app/battle_runner.h"
 #include "app/clock_command.h"
 #include "app/content_commands.h"
+#include "app/contact_sheet_scene.h"
 #include "app/demo_scene.h"
 #include "app/game_scene.h"
 #include "app/persistent_managers.h"
@@ -71,6 +72,7 @@ std::optional<std::string> ResolveScene(const std::string& value) {
   if (value == "game") return std::string(kGameSceneName);
   if (value == "demo") return std::string(kDemoSceneName);
   if (value == "menu") return std::string(kMenuSceneName);
+  if (value == "contact-sheet") return std::string(kContactSheetSceneName);
   if (platform::SceneManager::HasScene(value)) return value;
   return std::nullopt;
 }
@@ -267,6 +269,7 @@ std::optional<int> RunWindow(const Options& o, int width, int height, platform::
       // Where the battle's things are in the picture, for the screenshot checker.
       if (o.battle)
         for (const std::string& line : DescribeBattleScreen()) std::printf("%s\n", line.c_str());
+      for (const std::string& line : DescribeContactSheet()) std::printf("%s\n", line.c_str());
     };
   }
   driver.Run(run);
@@ -292,6 +295,7 @@ bool ParseWindowSize(const std::string& s, int& w, int& h) {
 
 int RunMain(int argc, char** argv) {
   RegisterDemoScene();
+  RegisterContactSheetScene();
   RegisterGameScene();
   RegisterMenuScene();
   RegisterLoadingScene();
@@ -313,7 +317,7 @@ int RunMain(int argc, char** argv) {
   auto* sceneOpt =
       app.add_option("--scene", o.scene,
                      "Scene to start: loading (default: the start-up screen, then the menu), menu, game (the "
-                     "player's next battle), demo, or a scene's name")
+                     "player's next battle), demo, contact-sheet (every picture on one screen), or a scene's name")
           ->check([](const std::string& s) {
             return ResolveScene(s) ? std::string()
                                    : std::string("unknown scene '" + s + "'; known: loading, menu, game, demo");

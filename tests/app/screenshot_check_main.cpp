@@ -15,6 +15,9 @@
 //     and the battle's name, the rewards panel with a row of tiles (the gold tile first with its
 //     coin), the Continue button with its label, and no video offer (this build has no videos).
 //     The places are the screen's own layout constants at the screenshot's size.
+//   screenshot_check --contact-sheet <sheet.png> <places.txt> <sprites folder>
+//     the contact sheet: every picture file of the folder has a cell, and each cell shows its
+//     picture at the place the run printed.
 // Exits 0 when every check holds, 1 (naming each failed check) otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -24,7 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -164,7 +169,7 @@ std::vector<Placed> ReadPlaces(const char* file) {
     std::string at, size;
     if (!(words >> p.kind >> p.name)) continue;
     if (p.kind != "background" && p.kind != "castle" && p.kind != "enemy" && p.kind != "tower" &&
-        p.kind != "towerflipped" && p.kind != "shot")
+        p.kind != "towerflipped" && p.kind != "shot" && p.kind != "sprite")
       continue;
     if (words >> at >> p.x >> p.y >> size >> p.w >> p.h && at == "at" && size == "size") out.push_back(p);
   }
@@ -379,6 +384,62 @@ int CheckTowers(const char* pictureFile, const char* placesFile) {
   Check(!shots.empty() && drawn * 2 >= static_cast<int>(shots.size()),
         "shots fly over the field: " + std::to_string(drawn) + " of " + std::to_string(shots.size()) +
             " in flight are drawn where they are");
+  return failures ? 1 : 0;
+}
+
+// ---- the contact sheet ----
+
+// Every picture file under `spritesRoot` has its cell, and each cell shows its picture.
+int CheckContactSheet(const char* pictureFile, const char* placesFile, const char* spritesRoot) {
+  namespace fs = std::filesystem;
+  Picture shot;
+  if (!Load(pictureFile, shot)) return 1;
+  std::map<std::string, Placed> cells;
+  for (const Placed& p : ReadPlaces(placesFile))
+    if (p.kind == "sprite") cells[fs::weakly_canonical(p.name).string()] = p;
+  int files = 0, listed = 0, unmatched = 0, seeThrough = 0, thin = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(spritesRoot, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file(ec) || (ext != ".svg" && ext != ".png")) continue;
+    ++files;
+    auto cell = cells.find(fs::weakly_canonical(it->path()).string());
+    if (cell == cells.end()) {
+      Check(false, it->path().string() + " has a cell on the sheet");
+      continue;
+    }
+    ++listed;
+    if (ext != ".svg") continue;
+    const Placed& p = cell->second;
+    if (p.w < 24 || p.h < 24) {
+      ++thin;  // a bar or a ribbon a few pixels high: its outline is all blended edge at this size
+      continue;
+    }
+    std::optional<Picture> art =
+        Rasterise(p.name, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
+    if (!art) {
+      Check(false, p.name + " can be rasterised");
+      continue;
+    }
+    // A thin picture lands on fractional pixels: the best of the places a pixel around counts.
+    double match = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) match = std::max(match, ArtMatch(shot, *art, p.Left() + dx, p.Top() + dy));
+    if (match < 0) {
+      ++seeThrough;  // nothing opaque to compare: a glow or a shadow
+    } else if (match < 0.6) {
+      ++unmatched;
+      Check(false, p.name + " is drawn in its cell at (" + Fixed(p.x) + ", " + Fixed(p.y) + "): " +
+                       Fixed(match * 100) + "% of its picture matches");
+    }
+  }
+  Check(files > 0, std::string(spritesRoot) + " holds pictures (" + std::to_string(files) + ")");
+  Check(listed == files && cells.size() == static_cast<size_t>(files),
+        "the sheet has one cell per picture file: " + std::to_string(cells.size()) + " cells, " +
+            std::to_string(files) + " files");
+  Check(unmatched == 0, std::to_string(listed - unmatched - seeThrough - thin) + " cells show their picture; " +
+                            std::to_string(seeThrough) + " have no opaque pixel to compare, " + std::to_string(thin) +
+                            " are too thin to compare");
   return failures ? 1 : 0;
 }
 
@@ -758,6 +819,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--endscreen") == 0) return CheckEndScreen(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--menu") == 0) return CheckMenu(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--tutorial-start") == 0) return CheckTutorialStart(argv[2]);
+  if (argc == 5 && std::strcmp(argv[1], "--contact-sheet") == 0) return CheckContactSheet(argv[2], argv[3], argv[4]);
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: screenshot_check <before.png> <after.png>\n"
@@ -768,7 +830,8 @@ int main(int argc, char** argv) {
                  "       screenshot_check --menu <menu.png>\n"
                  "       screenshot_check --menu-page <page.png> shop|towers|talents\n"
                  "       screenshot_check --console <console.png>\n"
-                 "       screenshot_check --tutorial-start <menu.png>\n");
+                 "       screenshot_check --tutorial-start <menu.png>\n"
+                 "       screenshot_check --contact-sheet <sheet.png> <places.txt> <sprites folder>\n");
     return 2;
   }
   Picture before, after;
