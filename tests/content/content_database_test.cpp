@@ -522,7 +522,7 @@ TEST_F(ShippedContent, LoadsWithoutErrorsAndPassesTheLevelCheck) {
 }
 
 TEST_F(ShippedContent, HasTheKindsTheFirstHourNeeds) {
-  ASSERT_EQ(db().worlds.size(), 2u);
+  ASSERT_EQ(db().worlds.size(), 3u);
   const WorldDataScriptable& first = *db().worlds[0];
   ASSERT_EQ(first.levels.size(), 25u);
   int hunts = 0;
