@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/simulate_command.h"
 #include "app/sound_commands.h"
 #include "content/content_database.h"
 #include "content/level_data_scriptable.h"
@@ -118,6 +119,7 @@ void AddContentCommands(CLI::App& app, int& exitCode) {
   CLI::App* csv = app.add_subcommand("levels-csv", "Print the levels sheet for balancing (CSV)");
   csv->callback([&exitCode] { exitCode = RunLevelsCsv(std::cout, std::cerr); });
   AddSoundCommands(app, exitCode);
+  AddSimulateCommand(app, exitCode);
 }
 
 }  // namespace wardkeep

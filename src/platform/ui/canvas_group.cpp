@@ -5,10 +5,18 @@
 
 namespace platform {
 namespace {
+// The objects holding a group. Never freed: objects torn down during the program's exit may still
+// leave it.
+ui_detail::HolderSet& GroupHolders() {
+  static auto* holders = new ui_detail::HolderSet();
+  return *holders;
+}
+
 // Visits the enabled groups from `t` upwards until one ignores its parents; stop by returning false.
 template <typename F>
 void ForEachGroup(const Transform* t, F&& visit) {
   for (; t; t = t->parent()) {
+    if (!GroupHolders().Holds(t->gameObject())) continue;
     bool stop = false;
     ui_detail::ForEach<CanvasGroup>(t->gameObject(), [&](CanvasGroup& g) {
       if (stop) return;
@@ -18,6 +26,12 @@ void ForEachGroup(const Transform* t, F&& visit) {
   }
 }
 }  // namespace
+
+void CanvasGroup::OnAttached() { GroupHolders().Add(gameObject()); }
+
+CanvasGroup::~CanvasGroup() {
+  if (gameObject()) GroupHolders().Remove(gameObject());
+}
 
 float CanvasGroup::AlphaOf(const Transform* t) {
   float a = 1.0f;

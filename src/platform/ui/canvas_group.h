@@ -23,6 +23,11 @@ class CanvasGroup : public Behaviour {
   static float AlphaOf(const Transform* t);
   static bool InteractableAt(const Transform* t);
   static bool BlocksRaycastsAt(const Transform* t);
+
+  ~CanvasGroup() override;
+
+ protected:
+  void OnAttached() override;
 };
 
 }  // namespace platform

@@ -1,10 +1,17 @@
 #include "platform/ui/content_size_fitter.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/layout_utility.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
+
+void ContentSizeFitter::OnAttached() { LayoutRebuilder::NoteLayoutAttached(gameObject()); }
+
+ContentSizeFitter::~ContentSizeFitter() {
+  if (gameObject()) LayoutRebuilder::NoteLayoutDetached(gameObject());
+}
 
 void ContentSizeFitter::SetLayout(int axis) {
   auto* rt = dynamic_cast<RectTransform*>(transform());

@@ -16,6 +16,11 @@ class ContentSizeFitter : public Behaviour {
   // Applies the fit along one axis (0 across, 1 up).
   void SetLayout(int axis);
 
+  ~ContentSizeFitter() override;
+
+ protected:
+  void OnAttached() override;
+
  private:
   friend class LayoutRebuilder;
   std::vector<double> signature_;

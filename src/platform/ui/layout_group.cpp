@@ -1,10 +1,17 @@
 #include "platform/ui/layout_group.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/layout_rebuilder.h"
 #include "platform/ui/layout_utility.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
+
+void LayoutGroup::OnAttached() { LayoutRebuilder::NoteLayoutAttached(gameObject()); }
+
+LayoutGroup::~LayoutGroup() {
+  if (gameObject()) LayoutRebuilder::NoteLayoutDetached(gameObject());
+}
 
 RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 

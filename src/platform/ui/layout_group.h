@@ -44,6 +44,8 @@ class LayoutGroup : public Behaviour {
   // Forces a rebuild at the next layout pass even if nothing seems changed.
   void SetDirty() { dirty_ = true; }
 
+  ~LayoutGroup() override;
+
   RectTransform* rectTransform() const;
   std::vector<RectTransform*> RectChildren() const;
   // Calls f(RectTransform*) for each child that takes part, in order, without allocating.
@@ -57,6 +59,7 @@ class LayoutGroup : public Behaviour {
 
  protected:
   friend class LayoutRebuilder;
+  void OnAttached() override;
   // Appends the group's own settings to its change signature.
   virtual void AppendSettings(std::vector<double>& out) const;
   // Where a block of `requiredSpaceWithoutPadding` starts along the axis, from the top or left.

@@ -15,7 +15,15 @@
 namespace platform {
 namespace {
 
+// The objects holding a layout group or a content size fitter. Never freed: objects torn down
+// during the program's exit may still leave it.
+ui_detail::HolderSet& LayoutHolders() {
+  static auto* holders = new ui_detail::HolderSet();
+  return *holders;
+}
+
 bool HasLayout(GameObject* go) {
+  if (!LayoutHolders().Holds(go)) return false;
   return ui_detail::FirstEnabled<LayoutGroup>(go) || ui_detail::FirstEnabled<ContentSizeFitter>(go);
 }
 
@@ -75,8 +83,8 @@ void StoreSignatures(Transform* t) {
 void Visit(Transform* t) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-  auto* rt = dynamic_cast<RectTransform*>(t);
-  if (rt && HasLayout(go) && LayoutRebuilder::NeedsRebuild(*rt, Signature(rt))) {
+  auto* rt = HasLayout(go) ? dynamic_cast<RectTransform*>(t) : nullptr;
+  if (rt && LayoutRebuilder::NeedsRebuild(*rt, Signature(rt))) {
     LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
     return;
   }
@@ -84,6 +92,9 @@ void Visit(Transform* t) {
 }
 
 }  // namespace
+
+void LayoutRebuilder::NoteLayoutAttached(const GameObject* go) { LayoutHolders().Add(go); }
+void LayoutRebuilder::NoteLayoutDetached(const GameObject* go) { LayoutHolders().Remove(go); }
 
 void LayoutRebuilder::Store(LayoutGroup& g, const std::vector<double>& s) {
   g.signature_ = s;

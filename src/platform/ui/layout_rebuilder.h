@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class GameObject;
 class ContentSizeFitter;
 class LayoutGroup;
 class RectTransform;
@@ -23,6 +24,11 @@ class LayoutRebuilder {
   static void Store(LayoutGroup& group, const std::vector<double>& signature);
   static void Store(ContentSizeFitter& fitter, const std::vector<double>& signature);
   static bool NeedsRebuild(RectTransform& rect, const std::vector<double>& signature);
+  // Engine-internal: a layout group or content size fitter joined / left `go`. The per-frame pass
+  // looks at the components only of the objects that hold one (a walk of every component of every
+  // UI object each frame cost more than the rest of a battle frame).
+  static void NoteLayoutAttached(const GameObject* go);
+  static void NoteLayoutDetached(const GameObject* go);
 };
 
 }  // namespace platform
