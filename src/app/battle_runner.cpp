@@ -37,6 +37,7 @@
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
 #include "progression/talents_manager.h"
+#include "progression/towers_manager.h"
 #include "screens/end_game_canvas.h"
 #include "skills/card_selection_ui.h"
 #include "towers/projectile.h"
@@ -232,6 +233,8 @@ void SelectBattle(const BattleChoice& choice) {
   if (!levels) return;  // logged by Instance
   MarkProgressUpTo(levels->worlds, choice.world, choice.hunt ? 0 : choice.index);
   levels->UpdateWorldUnlocked();
+  // The cards that progress brings are unlocked in the menu, which a picked battle never visits.
+  if (TowersManager* towers = TowersManager::Instance()) towers->UnlockReachedCards();
   if (choice.hunt) {
     levels->SetGameMode(LevelManager::GameMode::Hunt);
     levels->SetSelectedHunt(levels->worlds[choice.world]->hunts[choice.index]);

@@ -31,8 +31,9 @@ struct BattleChoice {
 // Nullopt with `error` naming the valid range for an unknown battle or a malformed text.
 std::optional<BattleChoice> ParseBattleChoice(const std::string& text, bool hunt, std::string& error);
 
-// Marks the progress that makes LevelManager select `choice` and selects it (mode and world or
-// hunt). Needs the run-long managers; call before "GameScene" loads.
+// Marks the progress that makes LevelManager select `choice`, unlocks the cards that progress
+// reaches, and selects it (mode and world or hunt). Needs the run-long managers; call before
+// "GameScene" loads.
 void SelectBattle(const BattleChoice& choice);
 
 // Parses the developer's `--towers ID,ID,...` against `cards`: an ID is a card's id text or its

@@ -241,7 +241,6 @@ std::optional<int> ParseCount(const std::string& text) {
 }  // namespace
 
 bool UnlockedByProgress(const SkillCardData& card, int world, int index) {
-  if (card.unlockType != UnlockType::Progression) return false;
   // The last battle won before (world, index); none before the very first.
   int w = world, b = index - 1;
   if (b < 0) {
@@ -249,7 +248,7 @@ bool UnlockedByProgress(const SkillCardData& card, int world, int index) {
     --w;
     b = 1 << 20;  // the last battle of the world before: past every authored index
   }
-  return w > card.unlockOnWorld || (w == card.unlockOnWorld && b >= card.unlockOnBattle);
+  return card.ReachedByProgress(w, b);
 }
 
 ResolvedProfile PlayerProfile::For(const BattleChoice& battle, const ContentDatabase& content) const {

@@ -47,5 +47,11 @@ class SkillCardData {
 
   UnlockType GetUnlockType() const { return unlockType; }
   bool UnlockedFromStart() const { return unlockType == UnlockType::Start; }
+  // A Progression card that a player whose last completed world battle is (world, battle), both
+  // 0-based, has reached.
+  bool ReachedByProgress(int world, int battle) const {
+    return unlockType == UnlockType::Progression &&
+           (world > unlockOnWorld || (world == unlockOnWorld && battle >= unlockOnBattle));
+  }
   int MaxLevel() const { return static_cast<int>(levels.size()); }
 };

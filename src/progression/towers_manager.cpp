@@ -40,11 +40,6 @@ const std::string kTowerExp = "TowerExp_";
 const std::string kTowerUnlocked = "TowerUnlocked_";
 const std::string kPassiveUnlocked = "PassiveUnlocked_";
 
-// Whether the last completed world level (world W, battle B) reaches a Progression card.
-bool ProgressionReached(const SkillCardData& card, int world, int battle) {
-  return world > card.unlockOnWorld || (world == card.unlockOnWorld && battle >= card.unlockOnBattle);
-}
-
 bool ForSale(const SkillCardData& card) {
   return (card.unlockType == UnlockType::IAP && !card.unlockIAPID.empty()) ||
          (card.unlockType == UnlockType::Currency && card.unlockCost > 0);
@@ -306,9 +301,7 @@ void TowersManager::CheckForTowerUnlock() {
   const std::vector<const TowerSkillCardData*> towers = allTowers;
   std::vector<const TowerSkillCardData*> due;
   for (const TowerSkillCardData* tower : towers)
-    if (tower && tower->unlockType == UnlockType::Progression && !IsTowerUnlocked(*tower) &&
-        ProgressionReached(*tower, world, battle))
-      due.push_back(tower);
+    if (tower && !IsTowerUnlocked(*tower) && tower->ReachedByProgress(world, battle)) due.push_back(tower);
   for (const TowerSkillCardData* tower : due) StartSkillUnlockAnimation(*tower);
 }
 
@@ -317,10 +310,18 @@ void TowersManager::CheckForPassiveUnlock() {
   if (!LastCompletedPosition(world, battle)) return;
   std::vector<const PassiveSkillCardData*> due;
   for (const PassiveSkillCardData* passive : allPassives)
-    if (passive && passive->unlockType == UnlockType::Progression && !IsPassiveUnlocked(*passive) &&
-        ProgressionReached(*passive, world, battle))
-      due.push_back(passive);
+    if (passive && !IsPassiveUnlocked(*passive) && passive->ReachedByProgress(world, battle)) due.push_back(passive);
   for (const PassiveSkillCardData* passive : due) StartSkillUnlockAnimation(*passive);
+}
+
+void TowersManager::UnlockReachedCards() {
+  int world = 0, battle = 0;
+  if (!LastCompletedPosition(world, battle)) return;
+  for (const TowerSkillCardData* tower : allTowers)
+    if (tower && !IsTowerUnlocked(*tower) && tower->ReachedByProgress(world, battle)) UnlockTower(tower->skillID);
+  for (const PassiveSkillCardData* passive : allPassives)
+    if (passive && !IsPassiveUnlocked(*passive) && passive->ReachedByProgress(world, battle))
+      UnlockPassive(passive->skillID);
 }
 
 // ---- picks and the card shop ----

@@ -84,6 +84,9 @@ class TowersManager : public platform::Behaviour {
   // Starts a presentation for every Progression card reached by the last completed level.
   void CheckForTowerUnlock();
   void CheckForPassiveUnlock();
+  // Unlocks, without a presentation, every Progression card the completed levels reach (a
+  // developer's picked battle, which never passes through the menu).
+  void UnlockReachedCards();
 
   // Null when the list is empty.
   const UniqueID* GetRandomTowerID(bool onlyUnlocked) const;

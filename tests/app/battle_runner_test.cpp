@@ -18,11 +18,13 @@
 #include "battle/wave_manager.h"
 #include "content/content_database.h"
 #include "content/level_data_scriptable.h"
+#include "content/passive_skill_card_data.h"
 #include "content/tower_data.h"
 #include "content/tower_skill_card_data.h"
 #include "content/world_data_scriptable.h"
 #include "platform/core/scene.h"
 #include "progression/level_manager.h"
+#include "progression/towers_manager.h"
 #include "support/test_world.h"
 
 namespace {
@@ -86,6 +88,29 @@ TEST_F(BattleRunnerTest, PickingABattleMarksOnlyTheLevelsBeforeItCompleted) {
   EXPECT_FALSE(Worlds()[0]->levels[1]->Completed());
   EXPECT_FALSE(Worlds()[1]->levels[0]->Completed());
   EXPECT_EQ(LevelManager::Instance()->SelectedWorld(), 0);
+}
+
+TEST_F(BattleRunnerTest, APickedBattleOwnsTheCardsTheProgressBeforeItReaches) {
+  // A developer's battle 2-3 plays with what a player who won everything before it holds.
+  std::string error;
+  auto choice = wardkeep::ParseBattleChoice("2-3", false, error);
+  ASSERT_TRUE(choice) << error;
+  wardkeep::SelectBattle(*choice);
+  TowersManager* towers = TowersManager::Instance();
+  ASSERT_NE(towers, nullptr);
+  int reached = 0, ahead = 0;
+  for (const TowerSkillCardData* card : ContentDatabase::Instance().towerCards) {
+    if (card->unlockType != UnlockType::Progression) continue;
+    const bool due = card->ReachedByProgress(1, 1);  // the last battle won is 2-2
+    reached += due;
+    ahead += !due;
+    EXPECT_EQ(towers->IsTowerUnlocked(*card), due) << card->skillName;
+  }
+  for (const PassiveSkillCardData* card : ContentDatabase::Instance().passiveCards)
+    if (card->unlockType == UnlockType::Progression)
+      EXPECT_EQ(towers->IsPassiveUnlocked(*card), card->ReachedByProgress(1, 1)) << card->skillName;
+  EXPECT_GT(reached, 0);
+  EXPECT_GT(ahead, 0) << "the shipped content unlocks towers after 2-3";
 }
 
 // ---- --towers: the parse over cards made here ----
@@ -255,8 +280,10 @@ const char* const kStarterTowers = "archer,archer,cannon,frost";
 TEST(BattleRunnerCliTest, WithStarterTowersBattleOneOneIsWonAndTheSameSeedGivesTheSameLine) {
   for (const char* seed : {"1", "2"}) {
     SCOPED_TRACE(seed);
-    auto first = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
-    auto second = RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
+    auto first =
+        RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
+    auto second =
+        RunWardkeep({"--headless", "--battle", "1-1", "--autoplay", "--towers", kStarterTowers, "--seed", seed});
     EXPECT_EQ(first.exitCode, 0) << first.output;
     EXPECT_TRUE(std::regex_match(first.output, std::regex(R"(Battle 1-1: Victory at wave 2/2 after \d+\.\d s\n)")))
         << first.output;
