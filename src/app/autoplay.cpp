@@ -218,9 +218,9 @@ void AutoplayMenu::Update() {
 }
 
 void AutoplayBot::PlayRevive() {
-  // The revive screen exists only while the castle is down: no scene search on other frames.
-  PlayerCastle* castle = PlayerCastle::Instance();
-  if (!castle || castle->health > 0) return;
+  // The revive screen holds the game paused while it is up: no scene search on other frames. (Not
+  // the castle's health: a heal due in the frame of the fall can lift it above 0 under the screen.)
+  if (!com::Velmo::Tools::TimeManager::Paused()) return;
   ReviveCanvas* revive = platform::SceneManager::FindObjectOfType<ReviveCanvas>();
   if (!revive || !revive->AwaitingChoice()) return;
   if (revive->cancelButton && !revive->cancelButton->interactable()) return;

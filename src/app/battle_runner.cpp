@@ -40,6 +40,7 @@
 #include "progression/towers_manager.h"
 #include "screens/end_game_canvas.h"
 #include "skills/card_selection_ui.h"
+#include "toolkit/time_manager.h"
 #include "towers/projectile.h"
 #include "towers/shooting_tower.h"
 #include "towers/tower_level_component.h"
@@ -294,6 +295,13 @@ BattleReport RunBattleHeadless(double step, long long maxFrames, InputScript* sc
   }
   EndGameCanvas::OnShown.Unsubscribe(token);
   report.line = DescribeBattleOutcome(gm, report.outcome);
+  // An undecided battle whose clock stopped says what holds it, so that the stall can be found.
+  if (report.outcome == BattleReport::Outcome::Unfinished && com::Velmo::Tools::TimeManager::Paused()) {
+    std::string reasons;
+    for (const std::string& reason : com::Velmo::Tools::TimeManager::GetReasonsForPause())
+      reasons += (reasons.empty() ? "" : ", ") + reason;
+    report.line += " (paused: " + reasons + ")";
+  }
   report.exitCode = report.outcome == BattleReport::Outcome::Unfinished ? 1 : 0;
   return report;
 }

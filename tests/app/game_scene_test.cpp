@@ -39,6 +39,7 @@
 #include "skills/revive_canvas.h"
 #include "skills/skills_manager.h"
 #include "support/test_world.h"
+#include "toolkit/time_manager.h"
 #include "towers/tower.h"
 
 namespace {
@@ -249,6 +250,26 @@ TEST_F(GameSceneTest, TheEndScreenLeadsToTheMenuFromWhichTheNextBattleStarts) {
   EXPECT_FALSE(scene.playerCastle->dead);
   EXPECT_FALSE(scene.gameManager->gameOver);
   EXPECT_EQ(PlayerData::Instance()->Lives(), lives - 1);  // starting takes no life
+}
+
+TEST_F(GameSceneTest, TheBotDeclinesTheReviveEvenWhenAHealLiftedTheFallenCastleAboveNothing) {
+  struct Restore {
+    ~Restore() {
+      wardkeep::SetAutoplay(false);
+      wardkeep::RegisterGameScene();
+    }
+  } restore;
+  wardkeep::SetAutoplay(true);
+  platform::SceneManager::RegisterScene(wardkeep::kGameSceneName, [this](platform::Scene&) { Build(); });
+  platform::SceneManager::LoadScene(wardkeep::kGameSceneName);
+  world.StepFrames(2);
+  scene.playerCastle->TakeDamage(1e9f);
+  // A regeneration tick due in the frame of the fall heals the castle under the revive screen.
+  scene.playerCastle->Heal(7.5f, false);
+  ASSERT_GT(scene.playerCastle->health, 0);
+  world.Step(3);
+  EXPECT_TRUE(scene.playerCastle->dead) << "the revive screen was left waiting";
+  EXPECT_FALSE(com::Velmo::Tools::TimeManager::HasReasonForPause("Revive"));
 }
 
 TEST_F(GameSceneTest, ShotsMeetOnlyEnemiesTowersMeetNothingAndTheTowersTouchAreaStillTakesThePointer) {
