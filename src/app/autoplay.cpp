@@ -145,8 +145,14 @@ bool RealTimeWait::HeldFor(bool condition, double seconds) {
 }
 
 void AutoplayBot::LeaveEndScreen() {
-  // Once the screen has shown everything and its button has grown in, go on to the menu.
+  // Once the screen has shown everything and its button has grown in, go on to the menu. Until it
+  // is up, a look every tenth of a second is plenty.
+  if (platform::Time::unscaledTimeAsDouble < nextEndScreenLook_) return;
   EndGameCanvas* end = EndGameCanvas::Current();
+  if (!end) {
+    nextEndScreenLook_ = platform::Time::unscaledTimeAsDouble + 0.1;
+    return;
+  }
   const bool ready = end && end->showFinished && end->menuBtn && end->menuBtn->gameObject()->activeInHierarchy() &&
                      end->menuBtn->interactable();
   if (!endScreenWait_.HeldFor(ready, kEndScreenSeconds) || leftEndScreen_) return;
@@ -218,9 +224,9 @@ void AutoplayMenu::Update() {
 }
 
 void AutoplayBot::PlayRevive() {
-  // The revive screen holds the game paused while it is up: no scene search on other frames. (Not
+  // The revive screen holds its pause reason while it is up: no scene search on other frames. (Not
   // the castle's health: a heal due in the frame of the fall can lift it above 0 under the screen.)
-  if (!com::Velmo::Tools::TimeManager::Paused()) return;
+  if (!com::Velmo::Tools::TimeManager::HasReasonForPause(ReviveCanvas::kPauseReason)) return;
   ReviveCanvas* revive = platform::SceneManager::FindObjectOfType<ReviveCanvas>();
   if (!revive || !revive->AwaitingChoice()) return;
   if (revive->cancelButton && !revive->cancelButton->interactable()) return;
@@ -235,47 +241,62 @@ void AutoplayBot::PlayPowers() {
   PlayerCastle* castle = PlayerCastle::Instance();
   if (!gm->enemyManager || !castle) return;
   const std::vector<Enemy*>& enemies = gm->enemyManager->enemies;
-  const Vector3 walls = castle->transform()->position();
+
+  // The field is read only on a frame when some power has a decision to make (most frames none
+  // has: every power recharges), and then once.
+  bool scanned = false;
   int onScreen = 0;
   int inShower = 0;  // on screen and low enough for the meteorites' landing band
   Enemy* nearest = nullptr;
   float nearestDistance = FLT_MAX;
-  for (Enemy* e : enemies) {
-    if (!e || !e->alive || !e->IsInCamera()) continue;
-    ++onScreen;
-    const float d = Vector3::Distance(e->transform()->position(), walls);
-    if (d <= kShowerReach) ++inShower;
-    if (d < nearestDistance) {
-      nearestDistance = d;
-      nearest = e;
+  auto scan = [&] {
+    if (scanned) return;
+    scanned = true;
+    const Vector3 walls = castle->transform()->position();
+    for (Enemy* e : enemies) {
+      if (!e || !e->alive || !e->IsInCamera()) continue;
+      ++onScreen;
+      const float d = Vector3::Distance(e->transform()->position(), walls);
+      if (d <= kShowerReach) ++inShower;
+      if (d < nearestDistance) {
+        nearestDistance = d;
+        nearest = e;
+      }
     }
-  }
-  const bool castleLow = castle->maxHealth > 0 && castle->health < 0.5f * static_cast<float>(castle->maxHealth);
+  };
 
   if (!powersFound_) {
     powersFound_ = true;
-    for (ActivePower* power : platform::SceneManager::FindObjectsOfType<ActivePower>(true))
-      powers_.push_back(platform::Ref<ActivePower>(power));
+    for (ActivePower* power : platform::SceneManager::FindObjectsOfType<ActivePower>(true)) {
+      if (dynamic_cast<ShockwavePower*>(power)) continue;  // the revive's, never pressed
+      const PowerKind kind = dynamic_cast<NukePower*>(power)       ? PowerKind::Nuke
+                             : dynamic_cast<SoldiersPower*>(power) ? PowerKind::Soldiers
+                                                                   : PowerKind::Shower;
+      powers_.push_back({platform::Ref<ActivePower>(power), kind});
+    }
   }
-  for (const platform::Ref<ActivePower>& ref : powers_) {
-    ActivePower* power = ref.Get();
+  for (const KnownPower& known : powers_) {
+    ActivePower* power = known.power.Get();
     if (!power || !power->isActiveAndEnabled()) continue;
-    if (dynamic_cast<ShockwavePower*>(power)) continue;  // the revive's, never pressed
-    auto* soldiers = dynamic_cast<SoldiersPower*>(power);
+    auto* soldiers = known.kind == PowerKind::Soldiers ? static_cast<SoldiersPower*>(power) : nullptr;
     if (soldiers && power->MyState() == ActivePower::State::Channeling && !soldiers->Dropped()) {
+      scan();
       if (nearest) soldiers->DropAt(nearest->transform()->position());
       continue;
     }
     if (power->MyState() != ActivePower::State::Idle || !power->Available() || !power->ButtonActive()) continue;
     // A power the player has not been shown yet (its button locked away) is not the bot's either.
     if (!power->button || !power->button->gameObject()->activeInHierarchy()) continue;
+    scan();
     bool fire = false;
-    if (dynamic_cast<NukePower*>(power))
+    if (known.kind == PowerKind::Nuke) {
+      const bool castleLow = castle->maxHealth > 0 && castle->health < 0.5f * static_cast<float>(castle->maxHealth);
       fire = static_cast<int>(enemies.size()) >= kNukeCrowd || (castleLow && onScreen >= 3);
-    else if (soldiers)
+    } else if (soldiers) {
       fire = nearest && nearestDistance <= kSoldierReach;
-    else
+    } else {
       fire = inShower >= kMeteoriteCrowd;
+    }
     if (!fire) continue;
     power->ButtonPressed();
     ++powersLaunched;

@@ -90,8 +90,14 @@ class AutoplayBot : public platform::Behaviour {
   bool leftEndScreen_ = false;
   RealTimeWait cardWait_;
   RealTimeWait endScreenWait_;
-  bool powersFound_ = false;  // the battle's powers, found once on the first frame of play
-  std::vector<platform::Ref<ActivePower>> powers_;
+  double nextEndScreenLook_ = 0;  // real time: the end screen takes a scene search to find
+  bool powersFound_ = false;      // the battle's powers, found once on the first frame of play
+  enum class PowerKind { Nuke, Soldiers, Shower };
+  struct KnownPower {
+    platform::Ref<ActivePower> power;
+    PowerKind kind;
+  };
+  std::vector<KnownPower> powers_;
 };
 
 class AutoplayMenu : public platform::Behaviour {

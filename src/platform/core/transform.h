@@ -9,9 +9,16 @@
 
 namespace platform {
 
+class RectTransform;
+
 class Transform : public Component {
  public:
   ~Transform() override;
+
+  // This transform as a RectTransform, or null: the per-frame UI passes ask it of every node, where
+  // a cast would cost more than their work.
+  virtual RectTransform* AsRectTransform() { return nullptr; }
+  virtual const RectTransform* AsRectTransform() const { return nullptr; }
 
   Vector3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 p);
@@ -36,7 +43,7 @@ class Transform : public Component {
   // Turns the object so that its up axis points along `dir` (in the XY plane).
   void SetUp(Vector3 dir);
 
-  void Translate(Vector3 delta);  // in world space
+  void Translate(Vector3 delta);      // in world space
   void Rotate(Vector3 eulerDegrees);  // about the local axes
   Vector3 TransformPoint(Vector3 p) const { return WorldMatrix().MultiplyPoint(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return WorldMatrix().Inverse().MultiplyPoint(p); }

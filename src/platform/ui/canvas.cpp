@@ -6,13 +6,27 @@
 #include "platform/app/screen.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/component_walk.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
 namespace {
 std::vector<Canvas*> g_canvases;
+
+// The objects holding a Canvas (enabled or not), so that finding a canvas above another is a
+// lookup per parent rather than a cast of each of its components.
+ui_detail::HolderSet& CanvasHolders() {
+  static auto* holders = new ui_detail::HolderSet();  // never freed: exit-time teardown still leaves it
+  return *holders;
+}
 }  // namespace
+
+void Canvas::OnAttached() { CanvasHolders().Add(gameObject()); }
+
+Canvas::~Canvas() {
+  if (gameObject()) CanvasHolders().Remove(gameObject());
+}
 
 std::string_view Canvas::RenderModeName(RenderMode mode) {
   switch (mode) {
@@ -47,11 +61,11 @@ float Canvas::scaleFactor() const {
 
 Rect Canvas::pixelRect() const { return {0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return transform()->AsRectTransform(); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform()->parent(); t; t = t->parent())
-    if (t->gameObject()->GetComponent<Canvas>()) return false;
+    if (CanvasHolders().Holds(t->gameObject())) return false;
   return true;
 }
 

@@ -57,9 +57,14 @@ class Canvas : public Behaviour {
   // The scale factor of the given screen size with the default settings.
   static float ScaleFor(float width, float height, Vector2 reference = {1080, 1920}, float match = 0.5f);
 
+  ~Canvas() override;
+
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ protected:
+  void OnAttached() override;
 };
 
 }  // namespace platform

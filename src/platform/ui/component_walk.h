@@ -18,6 +18,11 @@ class HolderSet {
     if (it != counts_.end() && --it->second <= 0) counts_.erase(it);
   }
   bool Holds(const GameObject* go) const { return counts_.contains(go); }
+  // Calls f(const GameObject*) for each holder, in no particular order.
+  template <typename F>
+  void ForEachHolder(F&& f) const {
+    for (const auto& [go, count] : counts_) f(go);
+  }
 
  private:
   std::unordered_map<const GameObject*, int> counts_;

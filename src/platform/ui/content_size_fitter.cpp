@@ -14,7 +14,7 @@ ContentSizeFitter::~ContentSizeFitter() {
 }
 
 void ContentSizeFitter::SetLayout(int axis) {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  auto* rt = transform()->AsRectTransform();
   FitMode fit = axis == 0 ? horizontalFit : verticalFit;
   if (!rt || fit == FitMode::Unconstrained) return;
   float size =

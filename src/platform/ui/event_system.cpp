@@ -71,7 +71,7 @@ GameObject* RaycastNode(Transform* t, Vector2 p, bool parentBlocks) {
   if (!Usable(go)) return nullptr;
   bool blocks = GroupsBlock(go, parentBlocks);
   if (ScrollRect::ClipsAt(t)) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = t->AsRectTransform();
     if (rt && !rt->ContainsWorldPoint(p)) return nullptr;
   }
   const auto& children = t->children();

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return transform()->AsRectTransform(); }
 
 Color Graphic::DrawColor(float groupAlpha) const {
   Color c = color_ * tint_;

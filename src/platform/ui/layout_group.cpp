@@ -13,12 +13,12 @@ LayoutGroup::~LayoutGroup() {
   if (gameObject()) LayoutRebuilder::NoteLayoutDetached(gameObject());
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return transform()->AsRectTransform(); }
 
 const std::vector<Transform*>& LayoutGroup::ChildTransforms() const { return transform()->children(); }
 
 RectTransform* LayoutGroup::AsLayoutChild(Transform* t) {
-  auto* rt = dynamic_cast<RectTransform*>(t);
+  auto* rt = t->AsRectTransform();
   return LayoutUtility::TakesPart(rt) ? rt : nullptr;
 }
 

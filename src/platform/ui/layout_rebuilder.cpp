@@ -1,5 +1,6 @@
 #include "platform/ui/layout_rebuilder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -61,7 +62,7 @@ const std::vector<double>& Signature(RectTransform* rt) {
 void Pass(Transform* t, int axis) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-  if (dynamic_cast<RectTransform*>(t)) {
+  if (t->AsRectTransform()) {
     ui_detail::ForEach<ContentSizeFitter>(go, [&](ContentSizeFitter& f) { f.SetLayout(axis); });
     ui_detail::ForEach<LayoutGroup>(go, [&](LayoutGroup& g) { g.SetLayout(axis); });
   }
@@ -71,7 +72,7 @@ void Pass(Transform* t, int axis) {
 void StoreSignatures(Transform* t) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-  auto* rt = dynamic_cast<RectTransform*>(t);
+  auto* rt = t->AsRectTransform();
   if (rt && HasLayout(go)) {
     const std::vector<double>& s = Signature(rt);
     ui_detail::ForEach<LayoutGroup>(go, [&](LayoutGroup& g) { LayoutRebuilder::Store(g, s); });
@@ -80,15 +81,18 @@ void StoreSignatures(Transform* t) {
   for (size_t i = 0; i < t->children().size(); ++i) StoreSignatures(t->children()[i]);
 }
 
-void Visit(Transform* t) {
-  GameObject* go = t->gameObject();
-  if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-  auto* rt = HasLayout(go) ? dynamic_cast<RectTransform*>(t) : nullptr;
-  if (rt && LayoutRebuilder::NeedsRebuild(*rt, Signature(rt))) {
-    LayoutRebuilder::ForceRebuildLayoutImmediate(*rt);
-    return;
-  }
-  for (size_t i = 0; i < t->children().size(); ++i) Visit(t->children()[i]);
+// A holder's depth below its root when it is drawn: active, nothing on its way up about to go, and
+// its root an enabled root canvas; -1 otherwise.
+int DrawnDepth(const GameObject* go, const std::vector<Canvas*>& roots) {
+  if (!go->activeInHierarchy() || go->IsDestroyPending()) return -1;
+  int depth = 0;
+  const Transform* t = go->transform();
+  for (; t->parent(); t = t->parent(), ++depth)
+    if (t->parent()->gameObject()->IsDestroyPending()) return -1;
+  const GameObject* root = t->gameObject();
+  for (const Canvas* c : roots)
+    if (c->gameObject() == root) return depth;
+  return -1;
 }
 
 }  // namespace
@@ -131,9 +135,25 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
 }
 
 void LayoutRebuilder::RebuildDirty() {
+  // Only the holders of a layout can need a rebuild: they are visited outermost first (a rebuild
+  // stores the signatures of its whole subtree, so a holder inside one already rebuilt this frame
+  // finds itself up to date), which walks a handful of objects rather than the whole interface.
   static std::vector<Canvas*> canvases;
+  static std::vector<std::pair<int, RectTransform*>> due;
   Canvas::SortedRootCanvases(canvases);
-  for (Canvas* c : canvases) Visit(c->transform());
+  due.clear();
+  LayoutHolders().ForEachHolder([](const GameObject* go) {
+    auto* g = const_cast<GameObject*>(go);
+    if (!HasLayout(g)) return;
+    const int depth = DrawnDepth(go, canvases);
+    auto* rt = depth >= 0 ? g->transform()->AsRectTransform() : nullptr;
+    if (rt) due.emplace_back(depth, rt);
+  });
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->GetInstanceID() < b.second->GetInstanceID();
+  });
+  for (const auto& [depth, rt] : due)
+    if (NeedsRebuild(*rt, Signature(rt))) ForceRebuildLayoutImmediate(*rt);
 }
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 RectTransform* RectTransform::parentRect() const {
   if (parent() != castParent_) {
     castParent_ = parent();
-    castParentRect_ = dynamic_cast<RectTransform*>(parent());
+    castParentRect_ = parent() ? parent()->AsRectTransform() : nullptr;
   }
   return castParentRect_;
 }
@@ -47,7 +47,7 @@ void RectTransform::Apply() {
   if (!(localPosition() == p)) SetLocalPosition(p);
   applying_ = false;
   for (Transform* child : children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child)) rt->Apply();
+    if (auto* rt = child->AsRectTransform()) rt->Apply();
 }
 
 void RectTransform::OnAttached() { Apply(); }

@@ -20,6 +20,9 @@ class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
 
+  RectTransform* AsRectTransform() override { return this; }
+  const RectTransform* AsRectTransform() const override { return this; }
+
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }

@@ -16,7 +16,7 @@ std::vector<ScrollRect*> g_scrollRects;
 
 RectTransform* ScrollRect::viewRect() const {
   if (RectTransform* v = viewport.Get()) return v;
-  return dynamic_cast<RectTransform*>(transform());
+  return transform()->AsRectTransform();
 }
 
 bool ScrollRect::ClipsAt(const Transform* t) {

@@ -16,7 +16,7 @@ int ForEachPage(RectTransform* content, F&& f) {
   int n = 0;
   if (!content) return 0;
   for (Transform* child : content->children()) {
-    auto* page = dynamic_cast<RectTransform*>(child);
+    auto* page = child->AsRectTransform();
     if (!page || !page->gameObject()->activeSelf() || page->IsDestroyPending()) continue;
     f(page, n);
     ++n;

@@ -25,7 +25,7 @@ void DrawNode(DrawList& list, Transform* t, float parentAlpha) {
   ui_detail::ForEach<Graphic>(go, [&](Graphic& g) { g.Draw(ctx); });
   bool clip = false;
   if (ScrollRect::ClipsAt(t))
-    if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+    if (auto* rt = t->AsRectTransform()) {
       list.PushClip(rt->WorldRect());
       clip = true;
     }
