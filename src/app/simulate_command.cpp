@@ -37,6 +37,7 @@
 #include "content/level_data_scriptable.h"
 #include "content/world_data_scriptable.h"
 #include "platform/app/application.h"
+#include "platform/core/assets.h"
 #include "platform/core/debug.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -670,10 +671,23 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err, 
     if (battles.size() != 1) return fail("--replay plays one run of one battle: give exactly one battle or hunt");
   }
 
-  // The profile: the file, then the flags on top.
+  // The profile: the file, then the flags on top. Given neither, the runs play the player the
+  // shipped worlds are balanced for; "--profile none" plays a player with nothing but the cards
+  // progress brings.
+  const bool profileFlags = !o.towerLevels.empty() || !o.talents.empty() || !o.bigTalents.empty() || !o.cards.empty();
+  std::string profileFile = o.profile == "none" ? std::string() : o.profile;
+  if (o.profile.empty() && !profileFlags) {
+    std::error_code ec;
+    const std::filesystem::path shipped = platform::Assets::Path(kShippedProfile);
+    if (std::filesystem::is_regular_file(shipped, ec)) {
+      profileFile = shipped.string();
+      err << "simulate: no profile given; the runs play " << kShippedProfile
+          << " (the player the worlds are balanced for; --profile none for none)\n";
+    }
+  }
   PlayerProfile profile;
-  if (!o.profile.empty()) {
-    std::optional<PlayerProfile> loaded = LoadProfile(o.profile, content, error);
+  if (!profileFile.empty()) {
+    std::optional<PlayerProfile> loaded = LoadProfile(profileFile, content, error);
     if (!loaded) return fail("--profile " + error);
     profile = std::move(*loaded);
   }
@@ -745,7 +759,7 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err, 
     if (pool.results[job]) summaries[jobList[job].battle].runs.push_back(*pool.results[job]);
   // A profile the main command cannot give makes the plain replay only an approximation.
   std::string profileArgs;
-  if (!o.profile.empty()) profileArgs += " --profile " + o.profile;
+  profileArgs += " --profile " + (profileFile.empty() ? std::string("none") : profileFile);
   for (const std::string& t : o.towerLevels) profileArgs += " --tower-level '" + t + "'";
   if (!o.talents.empty()) profileArgs += " --talents " + o.talents;
   if (!o.bigTalents.empty()) profileArgs += " --big-talents " + o.bigTalents;
@@ -816,7 +830,9 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
   sim->add_option("--csv", o->csv, "Also write the table as CSV (a header, one line per battle)")->type_name("FILE");
   sim->add_option("--run-log", o->runLog, "Write one CSV line per run (with its seed, to replay it)")
       ->type_name("FILE");
-  sim->add_option("--profile", o->profile, "The player's strength: a profile file (see the README, Balancing)")
+  sim->add_option("--profile", o->profile,
+                  "The player's strength: a profile file (see the README, Balancing); default: the shipped "
+                  "content/balance/once-profile.json, none: no profile")
       ->type_name("FILE.json");
   sim->add_option("--tower-level", o->towerLevels, "A tower's upgrade level (repeatable; over the profile)")
       ->type_name("NAME=L");

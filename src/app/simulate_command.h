@@ -82,6 +82,9 @@ struct BattleSummary {
 std::string FormatTable(const std::vector<BattleSummary>& battles, int crashed);
 std::string FormatCsv(const std::vector<BattleSummary>& battles);
 
+// The profile the runs play when none is given: the player the shipped worlds are balanced for.
+inline constexpr const char* kShippedProfile = "content/balance/once-profile.json";
+
 struct SimulateOptions {
   std::string battles;
   std::string hunts;

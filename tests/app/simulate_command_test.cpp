@@ -209,7 +209,8 @@ TEST(SimulateCommandTest, AWorkerThatDiesIsReportedWithItsJobAndTheRestStillCoun
 
 TEST(SimulateCommandTest, TheTableDoesNotDependOnJobsAndTheFirstRunsAreThoseOfAShorterTable) {
   wktest::TempDir dir;
-  const std::vector<std::string> common = {"--battles", "1-1,1-2", "--hunts", "1-1", "--seed", "7"};
+  const std::vector<std::string> common = {"--battles", "1-1,1-2", "--hunts",   "1-1",
+                                           "--seed",    "7",       "--profile", "none"};
   auto run = [&](const std::string& name, const std::string& runs, const std::string& jobs) {
     std::vector<std::string> args = common;
     args.insert(args.end(), {"--runs", runs, "--jobs", jobs, "--csv", dir.File(name + ".csv"), "--run-log",
@@ -257,7 +258,8 @@ TEST(SimulateCommandTest, ARunPlaysWhatTheBattleCommandPlaysWithItsSeed) {
 
 TEST(SimulateCommandTest, ACrashedRunIsReportedWithItsReplayAndTheCommandFails) {
   const uint32_t seed = RunSeed(1, "1-1", 1);
-  wktest::ChildResult r = Simulate({"--battles", "1-1", "--runs", "3", "--jobs", "2"}, std::to_string(seed));
+  wktest::ChildResult r =
+      Simulate({"--battles", "1-1", "--runs", "3", "--jobs", "2", "--profile", "none"}, std::to_string(seed));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("simulate: the run of 1-1 with seed " + std::to_string(seed) +
                           " crashed (signal 11); replay it with: wardkeep --battle 1-1 --headless --autoplay --seed " +
@@ -270,6 +272,32 @@ TEST(SimulateCommandTest, ACrashedRunIsReportedWithItsReplayAndTheCommandFails) 
   wktest::ChildResult exited = Simulate({"--battles", "1-1", "--runs", "2"}, "exit:" + std::to_string(seed));
   EXPECT_EQ(exited.exitCode, 1) << exited.output;
   EXPECT_NE(exited.output.find("crashed (exit code 3)"), std::string::npos) << exited.output;
+}
+
+TEST(SimulateCommandTest, WithoutAProfileTheRunsPlayTheShippedOnceProfileAndNoneMeansNone) {
+  const std::vector<std::string> battle = {"--battles", "1-12", "--runs", "2"};
+  auto table = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = battle;
+    args.insert(args.end(), extra.begin(), extra.end());
+    wktest::ChildResult r = Simulate(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+  };
+  const std::string implicit = table({});
+  EXPECT_NE(implicit.find("no profile given; the runs play content/balance/once-profile.json"), std::string::npos)
+      << implicit;
+  const std::string shipped = table({"--profile", platform::Assets::Path(kShippedProfile).string()});
+  const std::string none = table({"--profile", "none"});
+  auto rows = [](const std::string& output) {
+    std::string out;
+    for (const std::string& line : Lines(output))
+      if (line.starts_with("1-12")) out += line + "\n";
+    return out;
+  };
+  ASSERT_FALSE(rows(implicit).empty()) << implicit;
+  EXPECT_EQ(rows(implicit), rows(shipped));
+  EXPECT_NE(rows(implicit), rows(none)) << "the talents and tower levels of the profile change battle 1-12";
+  EXPECT_EQ(none.find("no profile given"), std::string::npos) << none;
 }
 
 TEST(SimulateCommandTest, BadArgumentsExitTwoWithAMessageAndPlayNothing) {
