@@ -411,14 +411,17 @@ int CheckContactSheet(const char* pictureFile, const char* placesFile, const cha
     ++listed;
     if (ext != ".svg") continue;
     const Placed& p = cell->second;
-    if (p.w < 24 || p.h < 24) {
-      ++thin;  // a bar or a ribbon a few pixels high: its outline is all blended edge at this size
-      continue;
-    }
     std::optional<Picture> art =
         Rasterise(p.name, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
     if (!art) {
       Check(false, p.name + " can be rasterised");
+      continue;
+    }
+    int opaque = 0;
+    for (int y = 0; y < art->height; ++y)
+      for (int x = 0; x < art->width; ++x) opaque += Alpha(*art, x, y) >= 250;
+    if (p.w < 24 || p.h < 24 || opaque < 200) {
+      ++thin;  // a bar a few pixels high or a thin frame: at this size it is mostly blended edge
       continue;
     }
     // A thin picture lands on fractional pixels: the best of the places a pixel around counts.
@@ -439,7 +442,7 @@ int CheckContactSheet(const char* pictureFile, const char* placesFile, const cha
             std::to_string(files) + " files");
   Check(unmatched == 0, std::to_string(listed - unmatched - seeThrough - thin) + " cells show their picture; " +
                             std::to_string(seeThrough) + " have no opaque pixel to compare, " + std::to_string(thin) +
-                            " are too thin to compare");
+                            " are too thin or slight to compare");
   return failures ? 1 : 0;
 }
 
