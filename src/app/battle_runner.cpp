@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/card_names.h"
 #include "battle/enemy.h"
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
@@ -104,45 +105,21 @@ std::string SpriteFile(const std::shared_ptr<Sprite>& sprite) {
   return sprite && !sprite->path().empty() ? sprite->path().string() : std::string("none");
 }
 
-// A tower name as --towers compares it: lower case, without spaces, hyphens and underscores.
-std::string TowerKey(std::string_view text) {
-  std::string key;
-  for (char c : text) {
-    if (c == ' ' || c == '-' || c == '_') continue;
-    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return key;
-}
-
 std::string KnownTowers(const std::vector<const TowerSkillCardData*>& cards) {
-  std::string out;
-  for (const TowerSkillCardData* card : cards) {
-    if (!card) continue;
-    if (!out.empty()) out += ", ";
-    out += card->skillName;
-  }
-  return out.empty() ? "the content has no tower cards" : "known towers: " + out;
+  const std::string names = CardNames(cards, "");
+  return names.empty() ? "the content has no tower cards" : "known towers: " + names;
 }
 
 // The card `id` names; null with `error` when none or several do.
 const TowerSkillCardData* FindTowerCard(std::string_view id, const std::vector<const TowerSkillCardData*>& cards,
                                         std::string& error) {
-  const std::string key = TowerKey(id);
-  std::vector<const TowerSkillCardData*> prefixed;
-  for (const TowerSkillCardData* card : cards) {
-    if (!card) continue;
-    const std::string name = TowerKey(card->skillName);
-    if (key == name || key == TowerKey(card->skillID.ToString())) return card;
-    if (!key.empty() && name.starts_with(key)) prefixed.push_back(card);
-  }
-  if (prefixed.size() == 1) return prefixed[0];
-  if (prefixed.empty()) {
+  const CardNameMatch<TowerSkillCardData> match = MatchCardName(id, cards);
+  if (match.card) return match.card;
+  if (match.candidates.empty())
     error = "--towers: no tower '" + std::string(id) + "' (" + KnownTowers(cards) + ")";
-  } else {
-    std::string names;
-    for (const TowerSkillCardData* card : prefixed) names += (names.empty() ? "" : ", ") + card->skillName;
-    error = "--towers: '" + std::string(id) + "' could be any of " + names + "; give more of the name";
-  }
+  else
+    error = "--towers: '" + std::string(id) + "' could be any of " + CardNames(match.candidates, "") +
+            "; give more of the name";
   return nullptr;
 }
 
@@ -157,7 +134,7 @@ std::optional<std::vector<StartingTower>> ParseTowerList(const std::string& text
     const size_t comma = text.find(',', begin);
     const std::string_view id =
         std::string_view(text).substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-    if (TowerKey(id).empty()) {
+    if (CardNameKey(id).empty()) {
       error = "--towers " + text + ": an empty tower name (expected ID,ID,... such as archer,archer,cannon; " +
               KnownTowers(cards) + ")";
       return std::nullopt;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/battle_runner.h"
+#include "app/card_names.h"
 #include "content/content_database.h"
 #include "content/currency_type.h"
 #include "content/passive_skill_card_data.h"
@@ -25,42 +26,17 @@ namespace {
 
 using nlohmann::json;
 
-// A card name as --towers compares it: lower case, without spaces, hyphens and underscores.
-std::string NameKey(std::string_view text) {
-  std::string key;
-  for (char c : text) {
-    if (c == ' ' || c == '-' || c == '_') continue;
-    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return key;
-}
-
-template <class Card>
-std::string KnownNames(const std::vector<const Card*>& cards) {
-  std::string out;
-  for (const Card* card : cards)
-    if (card) out += (out.empty() ? "" : ", ") + card->skillName;
-  return out.empty() ? std::string("none") : out;
-}
-
 // The card `name` names (its whole name or id, or the start of exactly one name); null with `error`.
 template <class Card>
 const Card* FindCard(std::string_view name, const std::vector<const Card*>& cards, const char* kind,
                      std::string& error) {
-  const std::string key = NameKey(name);
-  std::vector<const Card*> prefixed;
-  for (const Card* card : cards) {
-    if (!card) continue;
-    const std::string cardName = NameKey(card->skillName);
-    if (key == cardName || key == NameKey(card->skillID.ToString())) return card;
-    if (!key.empty() && cardName.starts_with(key)) prefixed.push_back(card);
-  }
-  if (prefixed.size() == 1) return prefixed[0];
-  if (prefixed.empty()) {
-    error = "no " + std::string(kind) + " '" + std::string(name) + "' (known: " + KnownNames(cards) + ")";
-  } else {
-    error = "'" + std::string(name) + "' could be any of " + KnownNames(prefixed) + "; give more of the name";
-  }
+  const CardNameMatch<Card> match = MatchCardName(name, cards);
+  if (match.card) return match.card;
+  if (match.candidates.empty())
+    error = "no " + std::string(kind) + " '" + std::string(name) + "' (known: " + CardNames(cards, "none") + ")";
+  else
+    error = "'" + std::string(name) + "' could be any of " + CardNames(match.candidates, "none") +
+            "; give more of the name";
   return nullptr;
 }
 
@@ -365,7 +341,7 @@ bool ParseProfileFlags(const std::vector<std::string>& towerLevels, std::optiona
   for (const std::string& item : towerLevels) {
     const size_t eq = item.rfind('=');
     const std::optional<int> level = eq == std::string::npos ? std::nullopt : ParseCount(item.substr(eq + 1));
-    if (eq == std::string::npos || NameKey(item.substr(0, eq)).empty() || !level) {
+    if (eq == std::string::npos || CardNameKey(item.substr(0, eq)).empty() || !level) {
       error = "--tower-level " + item + ": expected NAME=LEVEL such as \"Archer Tower=2\"";
       return false;
     }
@@ -401,7 +377,7 @@ bool ParseProfileFlags(const std::vector<std::string>& towerLevels, std::optiona
     for (;;) {
       const size_t comma = cards.find(',', begin);
       const std::string name = cards.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-      if (NameKey(name).empty()) {
+      if (CardNameKey(name).empty()) {
         error = "--cards " + cards + ": an empty card name (expected NAME,NAME,...)";
         return false;
       }
