@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -300,7 +299,7 @@ class ProgressBar {
       return;
     }
     char text[96];
-    std::snprintf(text, sizeof text, "simulate: %zu runs in %.1f s\n", done, elapsed);
+    std::snprintf(text, sizeof text, "simulate: %zu %s in %.1f s\n", done, done == 1 ? "run" : "runs", elapsed);
     err_ << text;
   }
 
@@ -321,8 +320,9 @@ std::optional<long long> ParseWhole(const std::string& text) {
   return value;
 }
 
-// The test-only way to make a worker die: WARDKEEP_SIMULATE_CRASH=SEED (a segmentation fault) or
-// exit:SEED (exit code 3) when it is about to play that seed.
+// The test-only way to make a worker die: WARDKEEP_SIMULATE_CRASH=SEED (killed by a signal, as the
+// system kills a process out of memory; a signal no sanitizer turns into an exit) or exit:SEED
+// (exit code 3) when it is about to play that seed.
 void CrashIfAsked(uint32_t seed) {
   const char* ask = std::getenv("WARDKEEP_SIMULATE_CRASH");
   if (!ask) return;
@@ -331,9 +331,7 @@ void CrashIfAsked(uint32_t seed) {
   if (exitInstead) text.remove_prefix(5);
   if (text != std::to_string(seed)) return;
   if (exitInstead) _exit(3);
-  const rlimit noCore{0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);  // a planned crash leaves no core file behind
-  std::raise(SIGSEGV);
+  std::raise(SIGKILL);
 }
 
 // Ratings and wave counts of the battles and the once-profile's sums read LevelManager; a short
@@ -396,6 +394,13 @@ std::optional<std::vector<BattleChoice>> ParseBattleList(const std::string& text
   }
   // The names the table and the seeds use do not depend on how a battle was written ("01-1").
   for (BattleChoice& b : out) b.text = std::to_string(b.world + 1) + "-" + std::to_string(b.index + 1);
+  // A battle named twice would play the same seeds twice: two equal rows that look like two samples.
+  for (size_t i = 0; i < out.size(); ++i)
+    for (size_t j = 0; j < i; ++j)
+      if (out[j].world == out[i].world && out[j].index == out[i].index) {
+        error = std::string(flag) + " " + text + ": " + out[i].text + " is named more than once";
+        return std::nullopt;
+      }
   return out;
 }
 
@@ -602,7 +607,7 @@ std::string FormatTable(const std::vector<BattleSummary>& battles, int crashed) 
       unfinished += r.outcome == RunResult::Outcome::Unfinished;
     }
   out += "all: " + std::to_string(battles.size()) + (battles.size() == 1 ? " battle, " : " battles, ") +
-         std::to_string(runs) + " runs, " + std::to_string(wins) + " won (" +
+         std::to_string(runs) + (runs == 1 ? " run, " : " runs, ") + std::to_string(wins) + " won (" +
          (runs ? Fixed(100.0 * wins / runs, 1) : std::string("-")) + "%), " + std::to_string(unfinished) +
          " unfinished" + (crashed ? ", " + std::to_string(crashed) + " crashed" : std::string()) + "\n";
   return out;
@@ -652,7 +657,8 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err, 
     if (!parsed) return fail(error);
     battles.insert(battles.end(), parsed->begin(), parsed->end());
   }
-  const std::optional<long long> runs = ParseWhole(o.runs);
+  const bool runsGiven = !o.runs.empty();
+  const std::optional<long long> runs = ParseWhole(runsGiven ? o.runs : std::string("20"));
   if (!runs || *runs < 1 || *runs > 1000000) return fail("--runs " + o.runs + ": expected a number from 1 to 1000000");
   const std::optional<long long> seed = ParseWhole(o.seed);
   if (!seed || *seed < 0 || *seed > 0xffffffffll)
@@ -669,6 +675,7 @@ int RunSimulate(const SimulateOptions& o, std::ostream& out, std::ostream& err, 
     if (!replay || *replay < 0 || *replay > 0xffffffffll)
       return fail("--replay " + o.replay + ": expected a run's seed, a number from 0 to 4294967295");
     if (battles.size() != 1) return fail("--replay plays one run of one battle: give exactly one battle or hunt");
+    if (runsGiven) return fail("--replay plays the one run of its seed: --runs does not go with it");
   }
 
   // The profile: the file, then the flags on top. Given neither, the runs play the player the

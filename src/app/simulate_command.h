@@ -63,7 +63,7 @@ RunResult PlayOneRun(const BattleChoice& battle, const ResolvedProfile& profile,
 // was playing) and replaced while jobs remain; its job gets no result.
 struct WorkerCrash {
   size_t job = 0;
-  std::string how;  // "signal 11", "exit code 3"
+  std::string how;  // "signal 9", "exit code 3"
 };
 struct PoolResult {
   std::vector<std::optional<RunResult>> results;  // by job
@@ -88,7 +88,7 @@ inline constexpr const char* kShippedProfile = "content/balance/once-profile.jso
 struct SimulateOptions {
   std::string battles;
   std::string hunts;
-  std::string runs = "20";
+  std::string runs;  // empty: 20
   std::string seed = "1";
   std::string jobs;  // empty: every core
   std::string csv;

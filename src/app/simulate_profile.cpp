@@ -262,7 +262,7 @@ bool PlayerProfile::Check(const ContentDatabase& content, std::string& error) co
     if (CheckTalents(withFlags.smallTalents.value_or(0), withFlags.bigTalents.value_or(0), smallLength, bigLength,
                      talentError))
       return true;
-    error = where + (flags ? " with the flags" : "") + ": " + talentError;
+    error = where + (flags && where != "the flags" ? " with the flags" : "") + ": " + talentError;
     return false;
   };
   if (base) Merge(merged, *base);
@@ -325,6 +325,11 @@ std::optional<PlayerProfile> ParseProfile(const std::string& text, const std::st
 
 std::optional<PlayerProfile> LoadProfile(const std::filesystem::path& file, const ContentDatabase& content,
                                          std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    error = file.string() + ": a folder, not a profile file";
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = file.string() + ": cannot read the profile file";
@@ -474,6 +479,7 @@ std::vector<ProfileStage> DeriveOnceStages(const OnceInputs& inputs) {
   };
   std::vector<Upgrade> upgrades;  // grows battle after battle; never reordered
   int expSpent = 0;
+  size_t talentsKept = 0;  // a talent once bought stays bought
   std::vector<ProfileStage> stages;
   for (const OnceBattle& battle : inputs.battles) {
     ProfileStage stage;
@@ -535,6 +541,10 @@ std::vector<ProfileStage> DeriveOnceStages(const OnceInputs& inputs) {
       if (talentOrder[talentsBought].price > gold) break;
       gold -= talentOrder[talentsBought].price;
     }
+    // Gold is counted from scratch each battle, so new upgrades can leave less of it for the line
+    // than an earlier battle had; what the player bought then is still theirs.
+    talentsBought = std::max(talentsBought, talentsKept);
+    talentsKept = talentsBought;
     // Tower levels in content order.
     std::vector<std::pair<const TowerSkillCardData*, int>> levels;
     for (const TowerSkillCardData* t : inputs.towers)

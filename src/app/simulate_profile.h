@@ -120,7 +120,7 @@ OnceInputs CollectOnceInputs(const ContentDatabase& content);
 //     that is not hidden (small first among equals); buying stops at the first it cannot pay.
 // The purchases are a prefix of an order fixed before the gold is counted, so more gold never makes
 // a stage weaker; the upgrade order only grows from battle to battle, so no tower's level falls
-// from one stage to the next (talents can wait a battle while new upgrades take the gold).
+// from one stage to the next, and talents bought stay bought (new upgrades may take the next gold).
 std::vector<ProfileStage> DeriveOnceStages(const OnceInputs& inputs);
 
 // A profile file holding `stages` ("stages" only; tower levels of 0 left out).

@@ -4,7 +4,6 @@
 #include "app/simulate_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -49,7 +48,9 @@ std::string ReadFile(const std::string& path) {
 std::string WithoutTiming(const std::string& output) {
   std::string out;
   for (const std::string& line : Lines(output))
-    if (!(line.starts_with("simulate: ") && line.find(" runs in ") != std::string::npos)) out += line + "\n";
+    if (!(line.starts_with("simulate: ") &&
+          (line.find(" runs in ") != std::string::npos || line.find(" run in ") != std::string::npos)))
+      out += line + "\n";
   return out;
 }
 
@@ -173,11 +174,7 @@ TEST(SimulateCommandTest, TheTableAveragesInRunOrderAndLinesUpItsColumns) {
 
 // A worker's play that dies on two jobs: one by a signal, one by an exit.
 RunResult FakePlay(size_t job) {
-  if (job == 3) {
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    std::raise(SIGSEGV);
-  }
+  if (job == 3) std::raise(SIGKILL);
   if (job == 6) _exit(3);
   RunResult r;
   r.outcome = RunResult::Outcome::Victory;
@@ -201,7 +198,7 @@ TEST(SimulateCommandTest, AWorkerThatDiesIsReportedWithItsJobAndTheRestStillCoun
   std::vector<std::pair<size_t, std::string>> crashes;
   for (const WorkerCrash& c : pool.crashes) crashes.emplace_back(c.job, c.how);
   std::sort(crashes.begin(), crashes.end());
-  EXPECT_EQ(crashes[0], std::make_pair(size_t{3}, std::string("signal 11")));
+  EXPECT_EQ(crashes[0], std::make_pair(size_t{3}, std::string("signal 9")));
   EXPECT_EQ(crashes[1], std::make_pair(size_t{6}, std::string("exit code 3")));
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), 10u) << "the crashed runs count as done for the progress";
@@ -262,7 +259,7 @@ TEST(SimulateCommandTest, ACrashedRunIsReportedWithItsReplayAndTheCommandFails) 
       Simulate({"--battles", "1-1", "--runs", "3", "--jobs", "2", "--profile", "none"}, std::to_string(seed));
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("simulate: the run of 1-1 with seed " + std::to_string(seed) +
-                          " crashed (signal 11); replay it with: wardkeep --battle 1-1 --headless --autoplay --seed " +
+                          " crashed (signal 9); replay it with: wardkeep --battle 1-1 --headless --autoplay --seed " +
                           std::to_string(seed) + " --offline"),
             std::string::npos)
       << r.output;
@@ -317,6 +314,10 @@ TEST(SimulateCommandTest, BadArgumentsExitTwoWithAMessageAndPlayNothing) {
       {{"--battles", "1-1", "--talents", "9999"}, "smallTalents: 9999 is more than the small line's"},
       {{"--battles", "1-1", "--talents", "3"}, "the flags: smallTalents: 3 small talents need at least 1 big"},
       {{"--battles", "1-1,1-2", "--replay", "5"}, "--replay plays one run of one battle"},
+      {{"--battles", "1-1", "--replay", "5", "--runs", "3"}, "--runs does not go with it"},
+      {{"--battles", "1-3,1-1..1-4"}, "--battles 1-3,1-1..1-4: 1-3 is named more than once"},
+      {{"--battles", "1-1", "--profile", dir.path().string()}, ": a folder, not a profile file"},
+      {{"--battles", "1-1", "--talents", "9999"}, "simulate: the flags: smallTalents: 9999"},
       {{"--battles", "1-1", "--write-once-profile", dir.File("p.json")}, "--write-once-profile writes a profile"},
   };
   for (const Case& c : cases) {
@@ -333,7 +334,7 @@ TEST(SimulateCommandTest, TheWrittenOnceProfileDrivesARun) {
   ASSERT_EQ(write.exitCode, 0) << write.output;
   wktest::ChildResult run = Simulate({"--battles", "1-2", "--runs", "1", "--profile", dir.File("once.json")});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("all: 1 battle, 1 runs"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("all: 1 battle, 1 run,"), std::string::npos) << run.output;
 }
 
 // content/balance/slice.csv is made by exactly this command; after a content change it is made

@@ -279,9 +279,15 @@ TEST_F(OnceProfileTest, MoreGoldNeverMakesAStageWeakerAndNoStageIsWeakerThanTheO
     Battles(battles);
     byGold.push_back(DeriveOnceStages(inputs));
     const std::vector<ProfileStage>& stages = byGold.back();
-    for (size_t i = 1; i < stages.size(); ++i)
+    for (size_t i = 1; i < stages.size(); ++i) {
       for (const TowerSkillCardData* t : inputs.towers)
         EXPECT_GE(Level(stages[i], t), Level(stages[i - 1], t)) << "extra " << extra << " battle " << i;
+      // A talent once bought stays bought, even when new upgrades now take the gold.
+      EXPECT_GE(stages[i].smallTalents.value_or(0), stages[i - 1].smallTalents.value_or(0))
+          << "extra " << extra << " battle " << i;
+      EXPECT_GE(stages[i].bigTalents.value_or(0), stages[i - 1].bigTalents.value_or(0))
+          << "extra " << extra << " battle " << i;
+    }
   }
   for (size_t g = 1; g < byGold.size(); ++g)
     for (size_t i = 0; i < byGold[g].size(); ++i)
@@ -302,6 +308,10 @@ TEST(OnceProfileShippedTest, TheShippedOnceProfileLoadsBackAsAProfile) {
   for (size_t i = 0; i < stages.size(); ++i) {
     EXPECT_EQ(profile->stages[i].smallTalents, stages[i].smallTalents);
     EXPECT_EQ(profile->stages[i].cards, stages[i].cards);
+    if (i == 0) continue;
+    // The shipped economy has battles where new upgrades take the new gold: talents bought stay.
+    EXPECT_GE(stages[i].smallTalents.value_or(0), stages[i - 1].smallTalents.value_or(0)) << stages[i].from;
+    EXPECT_GE(stages[i].bigTalents.value_or(0), stages[i - 1].bigTalents.value_or(0)) << stages[i].from;
   }
 }
 

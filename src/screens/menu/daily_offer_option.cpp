@@ -130,6 +130,12 @@ void DailyOfferOption::InitializeReward(const DailyOfferOptionScriptable& newOff
         case CurrencyType::SilverKey:
           picture = SpriteRef{"effects/silver_key"};
           break;
+        case CurrencyType::NukeTickets:
+          picture = SpriteRef{"powers/nuke"};
+          break;
+        case CurrencyType::ReviveTickets:
+          picture = SpriteRef{"revive/revive_ticket"};
+          break;
         default:
           break;
       }
