@@ -144,7 +144,8 @@ TEST_F(ShippedWorlds, EveryPictureTheWorldsAndEnemiesNameIsOnDisk) {
     if (e->ranged) EXPECT_TRUE(PictureExists(e->projectileSprite)) << e->projectileSprite.name;
     if (e->isBoss) {
       EXPECT_FALSE(e->deathClip.empty());
-      EXPECT_FALSE(e->boomClip.empty());
+      // A walking boss shakes the ground as it steps; a flying one is silent above it.
+      EXPECT_EQ(e->boomClip.empty(), e->flying);
       EXPECT_TRUE(PictureExists(e->deathEffectSprite)) << e->deathEffectSprite.name;
     }
   }
