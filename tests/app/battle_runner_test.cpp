@@ -107,8 +107,9 @@ TEST_F(BattleRunnerTest, APickedBattleOwnsTheCardsTheProgressBeforeItReaches) {
     EXPECT_EQ(towers->IsTowerUnlocked(*card), due) << card->skillName;
   }
   for (const PassiveSkillCardData* card : ContentDatabase::Instance().passiveCards)
-    if (card->unlockType == UnlockType::Progression)
+    if (card->unlockType == UnlockType::Progression) {
       EXPECT_EQ(towers->IsPassiveUnlocked(*card), card->ReachedByProgress(1, 1)) << card->skillName;
+    }
   EXPECT_GT(reached, 0);
   EXPECT_GT(ahead, 0) << "the shipped content unlocks towers after 2-3";
 }

@@ -99,8 +99,9 @@ TEST_F(ShippedWorlds, NewEnemyKindsArriveOneAtATimeAndAlone) {
         for (const EnemyData* e : wave.enemies) {
           if (met.count(e)) continue;
           ++newKinds;
-          if (IsPlain(e))
+          if (IsPlain(e)) {
             EXPECT_EQ(std::set<const EnemyData*>(wave.enemies.begin(), wave.enemies.end()).size(), 1u) << e->enemyName;
+          }
           met.insert(e);
         }
       }
@@ -141,7 +142,9 @@ TEST_F(ShippedWorlds, EveryPictureTheWorldsAndEnemiesNameIsOnDisk) {
   for (const EnemyData* e : db().enemies) {
     SCOPED_TRACE(e->enemyName);
     EXPECT_TRUE(PictureExists(e->sprite)) << e->sprite.name;
-    if (e->ranged) EXPECT_TRUE(PictureExists(e->projectileSprite)) << e->projectileSprite.name;
+    if (e->ranged) {
+      EXPECT_TRUE(PictureExists(e->projectileSprite)) << e->projectileSprite.name;
+    }
     if (e->isBoss) {
       EXPECT_FALSE(e->deathClip.empty());
       // A walking boss shakes the ground as it steps; a flying one is silent above it.
