@@ -397,7 +397,7 @@ int CheckContactSheet(const char* pictureFile, const char* placesFile, const cha
   std::map<std::string, Placed> cells;
   for (const Placed& p : ReadPlaces(placesFile))
     if (p.kind == "sprite") cells[fs::weakly_canonical(p.name).string()] = p;
-  int files = 0, listed = 0, unmatched = 0, seeThrough = 0, thin = 0;
+  int files = 0, listed = 0, unmatched = 0, seeThrough = 0, thin = 0, outside = 0;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(spritesRoot, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string ext = it->path().extension().string();
@@ -411,6 +411,11 @@ int CheckContactSheet(const char* pictureFile, const char* placesFile, const cha
     ++listed;
     if (ext != ".svg") continue;
     const Placed& p = cell->second;
+    if (p.Left() < 0 || p.Top() < 0 || p.x + p.w / 2 > shot.width + 0.5f || p.y + p.h / 2 > shot.height + 0.5f) {
+      ++outside;
+      Check(false, p.name + "'s cell at (" + Fixed(p.x) + ", " + Fixed(p.y) + ") lies inside the sheet");
+      continue;
+    }
     std::optional<Picture> art =
         Rasterise(p.name, static_cast<int>(std::lround(p.w)), static_cast<int>(std::lround(p.h)));
     if (!art) {
@@ -432,17 +437,18 @@ int CheckContactSheet(const char* pictureFile, const char* placesFile, const cha
       ++seeThrough;  // nothing opaque to compare: a glow or a shadow
     } else if (match < 0.6) {
       ++unmatched;
-      Check(false, p.name + " is drawn in its cell at (" + Fixed(p.x) + ", " + Fixed(p.y) + "): " +
-                       Fixed(match * 100) + "% of its picture matches");
+      Check(false, p.name + " is drawn in its cell at (" + Fixed(p.x) + ", " + Fixed(p.y) + "): " + Fixed(match * 100) +
+                       "% of its picture matches");
     }
   }
   Check(files > 0, std::string(spritesRoot) + " holds pictures (" + std::to_string(files) + ")");
   Check(listed == files && cells.size() == static_cast<size_t>(files),
         "the sheet has one cell per picture file: " + std::to_string(cells.size()) + " cells, " +
             std::to_string(files) + " files");
-  Check(unmatched == 0, std::to_string(listed - unmatched - seeThrough - thin) + " cells show their picture; " +
-                            std::to_string(seeThrough) + " have no opaque pixel to compare, " + std::to_string(thin) +
-                            " are too thin or slight to compare");
+  Check(unmatched == 0 && outside == 0, std::to_string(listed - unmatched - seeThrough - thin - outside) +
+                                            " cells show their picture; " + std::to_string(seeThrough) +
+                                            " have no opaque pixel to compare, " + std::to_string(thin) +
+                                            " are too thin or slight to compare");
   return failures ? 1 : 0;
 }
 

@@ -234,23 +234,32 @@ TEST(SimulateCommandTest, TheTableDoesNotDependOnJobsAndTheFirstRunsAreThoseOfAS
 }
 
 TEST(SimulateCommandTest, ARunPlaysWhatTheBattleCommandPlaysWithItsSeed) {
-  // Battle 1-1 has no progress before it: without a profile the run is the plain developer run.
+  // Without a profile a run is the plain developer run: the cards the progress brings and nothing
+  // more. 1-1 is won; 1-25 without the strength of the worlds before it is lost, so the wave
+  // reached is not the clamped last one.
   wktest::TempDir dir;
-  wktest::ChildResult sim = Simulate({"--battles", "1-1", "--runs", "2", "--run-log", dir.File("runs.log")});
-  ASSERT_EQ(sim.exitCode, 0) << sim.output;
-  const std::vector<std::string> log = Lines(ReadFile(dir.File("runs.log")));
-  ASSERT_EQ(log.size(), 3u);
-  for (size_t i = 1; i < log.size(); ++i) {
-    std::vector<std::string> f;
-    std::stringstream line(log[i]);
-    for (std::string cell; std::getline(line, cell, ',');) f.push_back(cell);
-    ASSERT_EQ(f.size(), 9u) << log[i];
-    const wktest::ChildResult battle =
-        wktest::RunChild(WARDKEEP_EXE, {"--battle", "1-1", "--headless", "--autoplay", "--seed", f[2], "--offline"});
-    const std::string word = f[3] == "victory" ? "Victory" : f[3] == "defeat" ? "Defeat" : "unfinished";
-    const std::string expected = word + " at wave " + f[5] + "/" + f[6] + " after " + f[4] + " s";
-    EXPECT_NE(battle.output.find(expected), std::string::npos) << "seed " << f[2] << ": " << battle.output;
+  std::set<std::string> outcomes;
+  for (const std::string battleName : {"1-1", "1-25"}) {
+    SCOPED_TRACE(battleName);
+    wktest::ChildResult sim = Simulate(
+        {"--battles", battleName, "--runs", "2", "--profile", "none", "--run-log", dir.File(battleName + ".log")});
+    ASSERT_EQ(sim.exitCode, 0) << sim.output;
+    const std::vector<std::string> log = Lines(ReadFile(dir.File(battleName + ".log")));
+    ASSERT_EQ(log.size(), 3u);
+    for (size_t i = 1; i < log.size(); ++i) {
+      std::vector<std::string> f;
+      std::stringstream line(log[i]);
+      for (std::string cell; std::getline(line, cell, ',');) f.push_back(cell);
+      ASSERT_EQ(f.size(), 9u) << log[i];
+      const wktest::ChildResult battle = wktest::RunChild(
+          WARDKEEP_EXE, {"--battle", battleName, "--headless", "--autoplay", "--seed", f[2], "--offline"});
+      const std::string word = f[3] == "victory" ? "Victory" : f[3] == "defeat" ? "Defeat" : "unfinished";
+      const std::string expected = word + " at wave " + f[5] + "/" + f[6] + " after " + f[4] + " s";
+      EXPECT_NE(battle.output.find(expected), std::string::npos) << "seed " << f[2] << ": " << battle.output;
+      outcomes.insert(f[3] + (f[5] == f[6] ? " at the last wave" : " before the last wave"));
+    }
   }
+  EXPECT_TRUE(outcomes.contains("defeat before the last wave")) << "the check needs a lost run to compare the wave";
 }
 
 TEST(SimulateCommandTest, ACrashedRunIsReportedWithItsReplayAndTheCommandFails) {
@@ -295,6 +304,10 @@ TEST(SimulateCommandTest, WithoutAProfileTheRunsPlayTheShippedOnceProfileAndNone
   EXPECT_EQ(rows(implicit), rows(shipped));
   EXPECT_NE(rows(implicit), rows(none)) << "the talents and tower levels of the profile change battle 1-12";
   EXPECT_EQ(none.find("no profile given"), std::string::npos) << none;
+  // Profile flags alone start from no profile, not from the shipped one.
+  const std::string flagsOnly = table({"--talents", "0"});
+  EXPECT_EQ(flagsOnly.find("no profile given"), std::string::npos) << flagsOnly;
+  EXPECT_EQ(rows(flagsOnly), rows(table({"--profile", "none", "--talents", "0"})));
 }
 
 TEST(SimulateCommandTest, BadArgumentsExitTwoWithAMessageAndPlayNothing) {
@@ -339,6 +352,17 @@ TEST(SimulateCommandTest, TheWrittenOnceProfileDrivesARun) {
 
 // content/balance/slice.csv is made by exactly this command; after a content change it is made
 // again with it (the balancing notes in the README).
+TEST(SimulateCommandTest, TheCommittedOnceProfileIsWhatTheContentDerivesNow) {
+  wktest::TempDir dir;
+  const std::string committed = platform::Assets::Path(kShippedProfile).string();
+  wktest::ChildResult write = Simulate({"--write-once-profile", dir.File("once.json")});
+  ASSERT_EQ(write.exitCode, 0) << write.output;
+  EXPECT_EQ(ReadFile(dir.File("once.json")), ReadFile(committed))
+      << "the content no longer derives the committed profile; if the change is meant, make it again from the "
+         "repository's root with:\n  wardkeep simulate --write-once-profile "
+      << kShippedProfile << "\nand then the tables (content/balance/README.md)";
+}
+
 TEST(SimulateCommandTest, TheCommittedBalanceSliceIsWhatTheContentPlaysNow) {
   const std::filesystem::path balance = platform::Assets::Path("content") / "balance";
   const std::string committed = (balance / "slice.csv").string();

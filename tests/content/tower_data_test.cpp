@@ -287,6 +287,9 @@ TEST_F(ShippedTowers, EachTowerHasOneCardAndItsMuzzlesLieOnItsPictures) {
   std::map<const TowerData*, int> cards;
   for (const TowerSkillCardData* card : db().towerCards) {
     ++cards[card->towerPrefab];
+    ASSERT_NE(card->towerPrefab, nullptr) << card->skillName;
+    // A content mistake (a level missing on one side) fails here rather than reading past the end.
+    ASSERT_LE(card->levels.size(), card->towerPrefab->levels.size()) << card->skillName;
     for (size_t i = 0; i < card->levels.size(); ++i) {
       EXPECT_EQ(card->levels[i].towerLevelImage.name, card->towerPrefab->levels[i].sprite.name)
           << card->skillName << " level " << i << " shows another picture than the tower it builds";
