@@ -153,7 +153,7 @@ void AutoplayBot::LeaveEndScreen() {
     nextEndScreenLook_ = platform::Time::unscaledTimeAsDouble + 0.1;
     return;
   }
-  const bool ready = end && end->showFinished && end->menuBtn && end->menuBtn->gameObject()->activeInHierarchy() &&
+  const bool ready = end->showFinished && end->menuBtn && end->menuBtn->gameObject()->activeInHierarchy() &&
                      end->menuBtn->interactable();
   if (!endScreenWait_.HeldFor(ready, kEndScreenSeconds) || leftEndScreen_) return;
   leftEndScreen_ = true;
