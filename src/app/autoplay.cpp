@@ -19,7 +19,16 @@
 #include "progression/player_data.h"
 #include "screens/chest/tap_to_open_presentation.h"
 #include "screens/end_game_canvas.h"
+#include "content/buy_option.h"
+#include "content/chest_data.h"
+#include "content/daily_offer_option_scriptable.h"
+#include "progression/daily_reward.h"
+#include "screens/chest/gear_buy_pop_up.h"
+#include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/battle_tab.h"
+#include "screens/menu/chest_offer.h"
+#include "screens/menu/daily_offer_option.h"
+#include "screens/menu/shop_tab.h"
 #include "screens/menu/bottom_bar.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
@@ -111,6 +120,12 @@ bool TutorialFollower::Follow(double patience) {
 void AutoplayBot::Update() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
+  if (AutoplayMenu::errands && !announced_) {
+    // A mark for tests that stop the game mid-battle; the plain run prints nothing here.
+    announced_ = true;
+    std::printf("Autoplay: playing %s.\n", gm->battleName.c_str());
+    std::fflush(stdout);
+  }
   TutorialFollower::Shared().Follow(-1);
   if (gm->gameTechnicallyOver) {
     LeaveEndScreen();
@@ -181,6 +196,123 @@ bool AutoplayMenu::TapPresentations() {
   return true;
 }
 
+namespace {
+
+// Prices the bot pays: gold and gems only (no real money, no videos).
+bool Payable(CurrencyType currency) { return currency == CurrencyType::Gold || currency == CurrencyType::Gems; }
+
+void Say(const std::string& line) {
+  std::printf("Autoplay: %s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+std::string PriceWords(int amount, CurrencyType currency) {
+  return std::to_string(amount) + " " + PlayerData::CurrencyName(currency);
+}
+
+}  // namespace
+
+bool AutoplayMenu::BuyInShop(ShopTab& shop) {
+  PlayerData* wallet = PlayerData::Instance();
+  if (!wallet) return false;
+  struct Candidate {
+    std::string name;
+    int amount;
+    CurrencyType currency;
+    platform::Button* button;
+    bool itemPopUp;
+  };
+  std::vector<Candidate> candidates;
+  for (DailyOfferOption* option : shop.dailyOfferOptions) {
+    if (!option || !option->offer || !option->gameObject()->activeInHierarchy() || option->blocked ||
+        option->SoldOut())
+      continue;
+    const BuyOption* step = option->PriceData();
+    if (!step || !Payable(step->currencyType) || wallet->GetCurrencyAmount(step->currencyType) < step->amount) continue;
+    if (!option->button || !option->button->interactable()) continue;
+    candidates.push_back({option->offer->offerName, step->amount, step->currencyType, option->button,
+                          option->offer->offerType == OfferType::item});
+  }
+  for (ChestOffer* offer : shop.chestOptions) {
+    if (!offer || !offer->chest || !offer->gameObject()->activeInHierarchy()) continue;
+    const BuyOption* step = offer->CurrentBuyOption();
+    if (!step || !Payable(step->currencyType) || wallet->GetCurrencyAmount(step->currencyType) < step->amount) continue;
+    if (!offer->button || !offer->button->interactable()) continue;
+    candidates.push_back({offer->chest->chestName, step->amount, step->currencyType, offer->button, false});
+  }
+  if (candidates.empty()) {
+    Say("nothing in the shop it can afford.");
+    return false;
+  }
+  // A different offer first on each visit, so that a long run buys every kind.
+  const Candidate& pick = candidates[static_cast<size_t>(purchases_++) % candidates.size()];
+  Say("buying " + pick.name + " for " + PriceWords(pick.amount, pick.currency) + ".");
+  pick.button->Press();
+  if (pick.itemPopUp) {
+    // Gear asks for a confirmation first: the pop-up's buy button, as a player would.
+    auto* popUp = platform::SceneManager::FindObjectOfType<GearBuyPopUp>();
+    if (popUp && popUp->IsShown()) popUp->Confirm();
+  }
+  Say("bought " + pick.name + ".");
+  return true;
+}
+
+bool AutoplayMenu::RunErrands() {
+  if (!errands || errand_ == Errand::Done) return false;
+  // A short look at the menu between errands, as a player's.
+  auto* bar = platform::SceneManager::FindObjectOfType<BottomBar>();
+  if (!bar) return false;  // not the menu
+  if (!errandWait_.HeldFor(true, kTapSeconds)) return true;
+  const double now = platform::Time::realtimeSinceStartup;
+  switch (errand_) {
+    case Errand::Calendar: {
+      errand_ = Errand::BattleChest;
+      auto* calendar = platform::SceneManager::FindObjectOfType<DailyReward>();
+      if (!calendar || !calendar->CanClaimReward() || !calendar->claimButton) break;
+      if (!calendar->PanelShown() && calendar->openButton) calendar->openButton->Press();
+      if (!calendar->PanelShown()) calendar->Open();
+      Say("claiming the calendar's reward.");
+      calendar->claimButton->Press();
+      Say("claimed the calendar's reward.");
+      calendar->Close();
+      break;
+    }
+    case Errand::BattleChest: {
+      errand_ = Errand::OpenShop;
+      auto* chest = platform::SceneManager::FindObjectOfType<BattleChestReward>();
+      if (!chest || chest->RewardsAvailable() <= 0 || !chest->button || !chest->button->interactable()) break;
+      Say("opening the battle chest.");
+      chest->button->Press();
+      Say("opened the battle chest.");
+      break;
+    }
+    case Errand::OpenShop:
+      bar->SelectButton(static_cast<int>(wardkeep::MenuPage::Shop));
+      errand_ = Errand::Buy;
+      errandSince_ = now;
+      break;
+    case Errand::Buy: {
+      auto* shop = platform::SceneManager::FindObjectOfType<ShopTab>();
+      if (!shop || !shop->gameObject()->activeInHierarchy()) {
+        if (now - errandSince_ < kErrandPatience) return true;
+        Say("the shop did not open; no purchase this time.");
+        errand_ = Errand::Back;
+        break;
+      }
+      BuyInShop(*shop);
+      errand_ = Errand::Back;
+      break;
+    }
+    case Errand::Back:
+      bar->SelectButton(static_cast<int>(wardkeep::MenuPage::Battle));
+      errand_ = Errand::Done;
+      break;
+    case Errand::Done:
+      break;
+  }
+  return true;
+}
+
 void AutoplayMenu::Update() {
   if (pressed_) return;
   if (TapPresentations()) {
@@ -188,6 +320,10 @@ void AutoplayMenu::Update() {
     return;
   }
   if (TutorialFollower::Shared().Follow(AutoplayBot::kTutorialPatience)) {
+    wait_.HeldFor(false, 0);
+    return;
+  }
+  if (RunErrands()) {
     wait_.HeldFor(false, 0);
     return;
   }

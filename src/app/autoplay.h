@@ -20,6 +20,10 @@
 // button kMenuSeconds after it can start a battle, so a run with --autoplay goes from battle to
 // battle. A tutorial that asks for nothing for kTutorialPatience is left to itself. Out of lives it buys the refill
 // when the gems allow, else it says so and ends the run (lives come back on the calendar, too slowly to wait).
+// With `errands` it first, once per menu visit, claims the calendar's open day, claims the battle
+// chest when one waits, and buys one offer of the shop it can afford with gold or gems (never for
+// real money or a video), each through the buttons a player would press and with a line printed
+// before and after the press; then it goes back to the battle page.
 #include <string>
 #include <vector>
 
@@ -88,6 +92,7 @@ class AutoplayBot : public platform::Behaviour {
   void PlayRevive();
   void LeaveEndScreen();
   bool leftEndScreen_ = false;
+  bool announced_ = false;  // with errands: the battle's name printed once it is under way
   RealTimeWait cardWait_;
   RealTimeWait endScreenWait_;
   double nextEndScreenLook_ = 0;  // real time: the end screen takes a scene search to find
@@ -100,9 +105,14 @@ class AutoplayBot : public platform::Behaviour {
   std::vector<KnownPower> powers_;
 };
 
+class ShopTab;
+
 class AutoplayMenu : public platform::Behaviour {
  public:
   static constexpr double kTapSeconds = 0.4;  // real time between taps on a presentation
+  static inline bool errands = false;         // --errands
+  // Real time the bot waits for a page it opened before it gives that errand up.
+  static constexpr double kErrandPatience = 5;
 
   void Update() override;
 
@@ -110,6 +120,15 @@ class AutoplayMenu : public platform::Behaviour {
   // Taps through an unlock presentation or a chest the way a player does (open, reveal, close);
   // true while one is on screen.
   bool TapPresentations();
+  // One step of the errands; true while they are not done (the battle waits).
+  bool RunErrands();
+  bool BuyInShop(ShopTab& shop);
+
+  enum class Errand { Calendar, BattleChest, OpenShop, Buy, Back, Done };
+  Errand errand_ = Errand::Calendar;
+  RealTimeWait errandWait_;
+  double errandSince_ = -1;  // real time the current errand began waiting for its page
+  static inline int purchases_ = 0;  // across menu visits: the next offer looked at first
 
   RealTimeWait wait_;
   RealTimeWait pageWait_;

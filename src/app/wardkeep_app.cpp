@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/battle_log.h"
+#include "app/autoplay.h"
 #include "app/battle_runner.h"
 #include "app/clock_command.h"
 #include "app/content_commands.h"
@@ -29,6 +30,7 @@
 #include "platform/render/renderer.h"
 #include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
+#include "progression/state_journal.h"
 #include "progression/world_time_api.h"
 #include "screens/currency_glyphs.h"
 #include "screens/loading_scene.h"
@@ -62,6 +64,8 @@ struct Options {
   bool autoplay = false;
   bool dev = false;  // --dev: a development run, with the developer panel
   bool skipTutorials = false;
+  bool errands = false;  // --errands: the menu bot also shops, opens chests and claims the calendar
+  std::string journal;   // --journal: the state journal's file (a testing aid)
 };
 
 void PrintError(const std::string& message) { std::fprintf(stderr, "wardkeep: %s\n", message.c_str()); }
@@ -365,6 +369,13 @@ int RunMain(int argc, char** argv) {
                      "With --autoplay: play this many battles from the menu, one line per battle as it ends, "
                      "then exit back in the menu (exit 1 if they could not all be played)")
           ->check(CLI::Range(1, 10000));
+  app.add_flag("--errands", o.errands,
+               "With --autoplay: between battles the bot also claims the calendar's reward when one is due, "
+               "claims the battle chest, and buys one offer in the shop it can afford with gold or gems "
+               "(chests are tapped open), printing a line before and after each");
+  app.add_option("--journal", o.journal,
+                 "Testing aid: append one line per change of the kept state (amounts, items, progress, battles, "
+                 "what the screens confirm) to this file, each written before the change can reach the disk");
   battleOpt->excludes(huntOpt);
   battleOpt->excludes(sceneOpt);
   huntOpt->excludes(sceneOpt);
@@ -417,6 +428,18 @@ int RunMain(int argc, char** argv) {
       ResolveScene(o.scene) != std::string(kMenuSceneName) && ResolveScene(o.scene) != std::string(kLoadingSceneName)) {
     PrintError("--autoplay plays battles from the menu or a battle; it cannot be combined with --scene " + o.scene);
     return 2;
+  }
+  if (o.errands && !o.autoplay) {
+    PrintError("--errands gives the autoplay bot errands in the menu; add --autoplay");
+    return 2;
+  }
+  AutoplayMenu::errands = o.errands;
+  if (!o.journal.empty()) {
+    std::string error;
+    if (!StateJournal::Open(o.journal, &error)) {
+      PrintError(error);
+      return 2;
+    }
   }
   if (battlesOpt->count()) {
     if (!o.autoplay) {

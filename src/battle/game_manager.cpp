@@ -16,7 +16,9 @@
 #include "platform/core/prefab.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/storage/prefs.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "screens/end_game_canvas.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_events.h"
@@ -33,6 +35,12 @@ EndGameCanvas* CreateEndScreen(const UIManager* uiManager) {
   EndGameCanvas* canvas = screen ? screen->GetComponent<EndGameCanvas>() : nullptr;
   if (!canvas) platform::Debug::LogError("GameManager: the end-of-battle screen has no EndGameCanvas");
   return canvas;
+}
+
+// "1-3" of "Battle 1-3".
+std::string BattleLabel(const std::string& battleName) {
+  const std::string prefix = "Battle ";
+  return battleName.rfind(prefix, 0) == 0 ? battleName.substr(prefix.size()) : battleName;
 }
 
 }  // namespace
@@ -81,8 +89,11 @@ void GameManager::Initialize() {
     const WorldDataScriptable* world = lm->GetSelectedWorld();
     const int level = world ? world->GetActualLevelIndex() : 0;
     battleName = "Battle " + std::to_string(lm->SelectedWorld() + 1) + "-" + std::to_string(level + 1);
-    // A battle abandoned by closing the app costs a life at the next start.
+    // A battle abandoned by closing the app costs a life at the next start: on disk before the
+    // battle can be played, or a kill in its first second would cost nothing.
     PlayerData::SetLoseLifeOnLoad(true);
+    platform::Prefs::Save();
+    StateJournal::Write("battle start " + std::to_string(lm->SelectedWorld() + 1) + "-" + std::to_string(level + 1));
   } else {
     battleName = "Unknown";
   }
@@ -125,7 +136,13 @@ platform::Routine GameManager::_GameOver() {
 
   LevelManager* lm = LevelManager::Instance();
   if (lm && lm->CurrentGameMode() == LevelManager::GameMode::Normal) {
+    StateJournal::Write("begin lost " + battleName);
     if (PlayerData* player = PlayerData::Instance()) player->LoseLife();
+    // The life and the cleared flag on disk together: a kill on the end screen must not take the
+    // life a second time at the next start.
+    platform::Prefs::Save();
+    StateJournal::Write("end lost " + battleName);
+    StateJournal::Write("battle end " + BattleLabel(battleName) + " lost");
     // Only the frontier level counts its losses in a row; a replayed level or a finished game does not.
     const WorldDataScriptable* world = lm->GetSelectedWorld();
     const LevelDataScriptable* actual = world ? world->GetActualLevel() : nullptr;

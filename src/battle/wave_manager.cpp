@@ -20,16 +20,31 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "progression/level_manager.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "screens/hud/wave_announcement.h"
 #include "services/analytics_events.h"
 
 namespace {
 
 bool IsHunt() { return GameManager::GameMode() == LevelManager::GameMode::Hunt; }
+
+// The battle is won: closing the app from here on must not cost the life a world battle in
+// progress would, so the cleared flag goes to disk now.
+void ClearLoseLifeOnWin() {
+  PlayerData::SetLoseLifeOnLoad(false);
+  if (IsHunt()) return;
+  platform::Prefs::Save();
+  if (!StateJournal::IsOpen()) return;
+  GameManager* gm = GameManager::Instance();
+  std::string label = gm ? gm->battleName : std::string();
+  if (label.rfind("Battle ", 0) == 0) label = label.substr(7);
+  StateJournal::Write("battle end " + label + " won");
+}
 
 std::string WaveCounter(int number, int total) {
   return "Wave " + std::to_string(number) + "/" + std::to_string(total);
@@ -170,7 +185,7 @@ platform::Routine WaveManager::_WaitForEnemiesAndCompleteLevel() {
     const bool fieldClear = !gm->enemyManager || gm->enemyManager->enemies.empty();
     if (fieldClear && waveSummonsLeft <= 0) {
       gm->gameTechnicallyOver = true;
-      PlayerData::SetLoseLifeOnLoad(false);
+      ClearLoseLifeOnWin();
       co_await platform::Seconds{2};
       LevelCompleted();
       co_return;
@@ -182,8 +197,7 @@ void WaveManager::BossDefeated() {
   GameManager* gm = GameManager::Instance();
   if (!gm || gm->gameTechnicallyOver) return;
   gm->gameTechnicallyOver = true;
-  // Won: closing the app from here on must not cost the life a world battle in progress would.
-  PlayerData::SetLoseLifeOnLoad(false);
+  ClearLoseLifeOnWin();
   StopWaveTimer();
   // Real time: the win stands even while a card choice or the nuke holds the game paused.
   DelayedAction(
@@ -203,6 +217,8 @@ void WaveManager::LevelCompleted() {
   gm->firstTimeCompletedLevel = level && !level->Completed();
   // Its first step waits a frame, so the records below are written before it reads them.
   gm->StartRoutine(gm->_LevelCompleted());
+  if (!IsHunt() && level && !level->Completed())
+    StateJournal::Write("progress LevelCompleted_" + level->levelID.ToString());
   if (level) level->SetCompleted(true);
 
   LevelManager* lm = LevelManager::Instance();
@@ -253,7 +269,7 @@ void WaveManager::WinWave() {
   if (gm->gameTechnicallyOver) return;  // a hunt's boss among them won the battle
   if (lastWaveFinished || currentWave >= AmountOfWaves() - 1) {
     gm->gameTechnicallyOver = true;
-    PlayerData::SetLoseLifeOnLoad(false);
+    ClearLoseLifeOnWin();
     waveSummonsLeft = 0;
     LevelCompleted();
     return;

@@ -1,5 +1,7 @@
 #include "content/content_database.h"
 
+#include <filesystem>
+
 #include "content/content_loader.h"
 #include "content/content_storage.h"
 #include "platform/core/assets.h"
@@ -25,6 +27,11 @@ const T* FindIn(const std::unordered_map<std::string, T*>& index, const std::str
   return it == index.end() ? nullptr : it->second;
 }
 
+// Content files of the shipped game the loader treats as optional (worlds/*.json are found by listing).
+constexpr const char* kShippedFiles[] = {
+    "enemies.json", "towers.json", "cards/towers.json",  "cards/passives.json", "talents.json",     "powers.json",
+    "items.json",   "chests.json", "daily_rewards.json", "offers.json",         "quick_shops.json", "tutorials.json"};
+
 }  // namespace
 
 std::string ContentError::ToString() const {
@@ -47,8 +54,14 @@ ContentDatabase::LoadResult ContentDatabase::Load(const std::filesystem::path& d
 ContentDatabase& ContentDatabase::Instance() {
   std::unique_ptr<ContentDatabase>& shared = Shared();
   if (!shared) {
-    LoadResult result = Load(platform::Assets::Path("content"));
+    const std::filesystem::path dir = platform::Assets::Path("content");
+    LoadResult result = Load(dir);
     for (const ContentError& error : result.errors) platform::Debug::LogError("Content: " + error.ToString());
+    // The loader does without these (tests load partial folders); the shipped game needs each.
+    std::error_code ec;
+    for (const char* name : kShippedFiles)
+      if (!std::filesystem::exists(dir / name, ec))
+        platform::Debug::LogError(std::string("Content: ") + name + ": missing file (the game goes on without it)");
     shared = std::move(result.content);
   }
   return *shared;

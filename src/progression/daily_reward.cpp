@@ -22,6 +22,7 @@
 #include "platform/ui/text.h"
 #include "progression/daily_reward_element.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "progression/towers_manager.h"
 #include "screens/effects/particle_reward_currency.h"
 #include "screens/menu/notification_container.h"
@@ -140,6 +141,10 @@ void DailyReward::ClaimReward(int rewardIndex, DailyRewardElement& element) {
     return;
   }
   DailyRewardDrop& drop = week1Drops[rewardIndex];
+  // The claim is marked before anything is paid: a payment that saves on its own (a chest's
+  // items) then carries the claim with it, and a kill can never keep the pay and lose the claim.
+  StateJournal::Write("begin calendar " + std::to_string(rewardIndex + 1));
+  Prefs::SetInt(DropKey(rewardIndex), 1);
   StoreDate(kLastClaimedKey, WorldTimeAPI::Now());
   platform::Haptics::PlayPreset(platform::HapticPreset::LightImpact);
   const std::string day = "day " + std::to_string(rewardIndex + 1);
@@ -189,8 +194,9 @@ void DailyReward::ClaimReward(int rewardIndex, DailyRewardElement& element) {
 
   element.SetClaimed();
   drop.claimed = true;
-  Prefs::SetInt(DropKey(rewardIndex), 1);
   Prefs::Save();
+  StateJournal::Write("end calendar " + std::to_string(rewardIndex + 1));
+  StateJournal::Write("confirm calendar " + std::to_string(rewardIndex + 1));
   if (notificationContainer) notificationContainer->HideNotification();
   UpdateClaimButtonState(false);
 }

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "content/content_database.h"
 #include "content/item_data.h"
+#include "content/level_data_scriptable.h"
+#include "content/world_data_scriptable.h"
 #include "devtools/debug_members.h"
 #include "platform/core/debug.h"
 #include "platform/core/scene.h"
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 #include "platform/storage/prefs.h"
+#include "progression/state_journal.h"
 #include "screens/menu/insta_shop.h"
 #include "services/ads_manager.h"
 #include "toolkit/single_instance.h"
@@ -28,6 +32,9 @@ namespace {
 constexpr const char* kLivesTimerKey = "lives_timer";
 constexpr const char* kLoseLifeOnLoadKey = "LoseLifeOnLoad";
 constexpr const char* kInventoryFile = "/inventory.json";
+// The inventory as last saved, kept in the store until the file holds it: the store's transaction
+// then carries the inventory together with the price paid or the chest opened for it.
+constexpr const char* kPendingInventoryKey = "PendingInventory";
 
 constexpr const char* kCurrencyNames[kCurrencyTypeCount] = {
     "Gold",   "Gems",        "SilverKey",     "GoldenKey",    "BossModeTicket", "FortuneTicket",
@@ -79,6 +86,46 @@ PlayerData::ItemTemplateLookup& ItemTemplates() {
   return lookup;
 }
 
+// The amounts last written to the journal (only used while one is open).
+StateJournal::AmountTracker& JournaledAmounts() {
+  static StateJournal::AmountTracker tracker;
+  return tracker;
+}
+
+std::map<std::string, int> AmountsByKey(const int (&amounts)[kCurrencyTypeCount]) {
+  std::map<std::string, int> out;
+  for (int i = 0; i < kCurrencyTypeCount; ++i) out[PlayerData::CurrencyKey(static_cast<CurrencyType>(i))] = amounts[i];
+  return out;
+}
+
+// What a kill-and-restart test compares with the durable state: the amounts, the items, the
+// battles completed and the abandoned-battle flag, as loaded.
+void JournalStart(const int (&amounts)[kCurrencyTypeCount], const std::vector<std::unique_ptr<Item>>& items) {
+  if (!StateJournal::IsOpen()) return;
+  const std::map<std::string, int> byKey = AmountsByKey(amounts);
+  JournaledAmounts().Reset(byKey);
+  nlohmann::json snapshot;
+  snapshot["amounts"] = byKey;
+  nlohmann::json names = nlohmann::json::array();
+  for (const auto& item : items) names.push_back(item->data.resourcesName);
+  snapshot["items"] = std::move(names);
+  nlohmann::json completed = nlohmann::json::array();
+  nlohmann::json perWorld = nlohmann::json::array();
+  for (const WorldDataScriptable* world : Content().worlds) {
+    int count = 0;
+    for (const LevelDataScriptable* level : world ? world->levels : std::vector<const LevelDataScriptable*>{})
+      if (level && level->Completed()) {
+        completed.push_back("LevelCompleted_" + level->levelID.ToString());
+        ++count;
+      }
+    perWorld.push_back(count);
+  }
+  snapshot["completed"] = std::move(completed);
+  snapshot["progress"] = std::move(perWorld);
+  snapshot["loseLifeOnLoad"] = PlayerData::LoseLifeOnLoad() ? 1 : 0;
+  StateJournal::Write("start " + snapshot.dump());
+}
+
 }  // namespace
 
 // ---- identity and start-up ----
@@ -106,6 +153,7 @@ void PlayerData::Initialize() {
   hasAmounts = true;
   LoadInventory();
   LoadCurrency();
+  JournalStart(currencyAmount, inventory_);
 
   // Lives earned while the game was closed. The remainder of the elapsed time is dropped: the
   // countdown restarts now.
@@ -120,8 +168,11 @@ void PlayerData::Initialize() {
   }
 
   if (LoseLifeOnLoad()) {
+    // The life and the cleared flag are one change: a kill keeps both or neither.
+    StateJournal::Write("begin abandoned");
     SetLoseLifeOnLoad(false);
     LoseLife();
+    StateJournal::Write("end abandoned");
   }
 }
 
@@ -191,6 +242,8 @@ void PlayerData::LoadCurrency() {
 
 void PlayerData::SaveCurrency() {
   if (!hasAmounts) return;
+  if (StateJournal::IsOpen())
+    for (const std::string& line : JournaledAmounts().Changes(AmountsByKey(currencyAmount))) StateJournal::Write(line);
   for (int i = 0; i < kCurrencyTypeCount; ++i)
     Prefs::SetInt(CurrencyKey(static_cast<CurrencyType>(i)), currencyAmount[i]);
 }
@@ -294,7 +347,11 @@ PlayerData::TimeSpan PlayerData::TimeToNextLife() const {
 
 bool PlayerData::LoseLifeOnLoad() { return Prefs::GetInt(kLoseLifeOnLoadKey, 0) == 1; }
 
-void PlayerData::SetLoseLifeOnLoad(bool value) { Prefs::SetInt(kLoseLifeOnLoadKey, value ? 1 : 0); }
+void PlayerData::SetLoseLifeOnLoad(bool value) {
+  if (StateJournal::IsOpen() && LoseLifeOnLoad() != value)
+    StateJournal::Write(std::string("flag ") + kLoseLifeOnLoadKey + (value ? " 1" : " 0"));
+  Prefs::SetInt(kLoseLifeOnLoadKey, value ? 1 : 0);
+}
 
 void PlayerData::AddLives(int amount, bool resetTimer, bool ignoreMax) {
   if (!ignoreMax) {
@@ -327,6 +384,7 @@ Item* PlayerData::AddItem(std::unique_ptr<Item> itemToAdd, bool saveInventoy) {
     return nullptr;
   }
   Item* added = itemToAdd.get();
+  StateJournal::Write("item + " + added->data.resourcesName);
   inventory_.push_back(std::move(itemToAdd));
   if (saveInventoy) {
     OnInventoryUpdated.Invoke();
@@ -342,6 +400,7 @@ void PlayerData::RemoveItem(const Item& itemToRemove, bool saveInventoy) {
   // Keep the entry alive until it is out of the list: the argument may be that very entry.
   std::unique_ptr<Item> removed;
   if (it != inventory_.end()) {
+    StateJournal::Write("item - " + (*it)->data.resourcesName);
     removed = std::move(*it);
     inventory_.erase(it);
   }
@@ -357,6 +416,7 @@ void PlayerData::RemoveItem(int index) {
     Debug::LogError("RemoveItem: no inventory entry at " + std::to_string(index));
     return;
   }
+  StateJournal::Write("item - " + inventory_[static_cast<size_t>(index)]->data.resourcesName);
   inventory_.erase(inventory_.begin() + index);
   OnInventoryUpdated.Invoke();
   OnInventoryItemRemoved.Invoke();
@@ -366,19 +426,44 @@ void PlayerData::RemoveItem(int index) {
 bool PlayerData::SaveInventory() {
   nlohmann::ordered_json items = nlohmann::ordered_json::array();
   for (const auto& entry : inventory_) items.push_back(ItemDataToJson(entry->data));
+  for (const std::string& record : unresolvedItems_) items.push_back(nlohmann::ordered_json::parse(record));
   nlohmann::ordered_json root;
   root["items"] = std::move(items);
-  return platform::WriteJsonFile(InventoryPath(), root, -1);
+  // The store first, with the new inventory in it: one transaction holds the inventory and every
+  // change before it (a price paid, a chest's key spent), so a kill before the file is written
+  // never leaves something paid and not granted, or granted and not paid. The start-up finishes
+  // the file from the store.
+  Prefs::SetString(kPendingInventoryKey, root.dump());
+  Prefs::Save();
+  if (!platform::WriteJsonFile(InventoryPath(), root, -1)) return false;
+  StateJournal::Write("saved inventory");
+  Prefs::DeleteKey(kPendingInventoryKey);
+  return true;
 }
 
 void PlayerData::LoadInventory() {
   const std::string path = InventoryPath();
-  if (!platform::Files::Exists(path)) {
+  unresolvedItems_.clear();
+  std::optional<nlohmann::json> doc;
+  bool fromStore = false;
+  if (Prefs::HasKey(kPendingInventoryKey)) {
+    // A save the file never received (the game stopped in between): the store's copy is the newer.
+    doc = nlohmann::json::parse(Prefs::GetString(kPendingInventoryKey), nullptr, false);
+    if (doc->is_discarded() || !doc->is_object() || !doc->contains("items") || !(*doc)["items"].is_array()) {
+      Debug::LogError(std::string("The inventory kept in the store (\"") + kPendingInventoryKey +
+                      "\") is not an inventory; the file " + path + " is read instead");
+      Prefs::DeleteKey(kPendingInventoryKey);
+      doc.reset();
+    } else {
+      fromStore = true;
+    }
+  }
+  if (!doc && !platform::Files::Exists(path)) {
     Debug::Log("Save file not found!");
     return;
   }
   std::string error;
-  std::optional<nlohmann::json> doc = platform::ReadJsonFile(path, &error);
+  if (!doc) doc = platform::ReadJsonFile(path, &error);
   if (!doc) {
     // Reported and moved aside by the reader; the game goes on with no items.
     inventory_.clear();
@@ -414,7 +499,8 @@ void PlayerData::LoadInventory() {
     const std::string resourcesName = name->get<std::string>();
     const Item* itemTemplate = lookup ? lookup(resourcesName) : FindItemTemplate(resourcesName);
     if (!itemTemplate) {
-      Debug::LogError("Item not found: " + resourcesName);
+      Debug::LogError("Item not found: " + resourcesName + " (kept in " + path + " as it is)");
+      unresolvedItems_.push_back(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
       continue;
     }
     auto owned = std::make_unique<Item>(*itemTemplate);
@@ -428,11 +514,14 @@ void PlayerData::LoadInventory() {
     std::string aside = platform::Files::MoveAside(path);
     if (!aside.empty()) Debug::LogError("Inventory file " + path + " kept as " + aside);
     SaveInventory();
+  } else if (fromStore) {
+    SaveInventory();
   }
 }
 
 void PlayerData::DeleteAllPlayerData() {
   inventory_.clear();
+  unresolvedItems_.clear();
   for (int i = 0; i < kCurrencyTypeCount; ++i) {
     currencyAmount[i] = 0;
     Prefs::DeleteKey(CurrencyKey(static_cast<CurrencyType>(i)));
@@ -445,8 +534,8 @@ void PlayerData::DescribeDebugMembers(::Velmo::DebugMembers& m) {
   for (auto [name, currency] : {std::pair{"gold", CurrencyType::Gold}, std::pair{"gems", CurrencyType::Gems},
                                 std::pair{"lives", CurrencyType::Lives}}) {
     m.ConsoleField(
-        name, [this, currency] { return ::Velmo::DebugValue(GetCurrencyAmount(currency)); },
-        [this, currency](const ::Velmo::DebugValue& v) {
+        name, [this, currency = currency] { return ::Velmo::DebugValue(GetCurrencyAmount(currency)); },
+        [this, currency = currency](const ::Velmo::DebugValue& v) {
           const int* wanted = std::get_if<int>(&v);
           if (!wanted) return;
           const int change = std::max(0, *wanted) - GetCurrencyAmount(currency);

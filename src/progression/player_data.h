@@ -118,4 +118,7 @@ class PlayerData : public com::Velmo::Tools::CachedReferences {
   int currencyAmount[kCurrencyTypeCount] = {};
   bool hasAmounts = false;
   std::vector<std::unique_ptr<Item>> inventory_;
+  // Records of the file whose template the content lacks (a content file that did not load), as
+  // JSON text: written back untouched so that the item comes back once the content does.
+  std::vector<std::string> unresolvedItems_;
 };

@@ -101,6 +101,8 @@ double WorldTimeAPI::SecondsSinceLastSync() const { return platform::Time::realt
 void WorldTimeAPI::TryGetTime() {
   IsTimeLoaded = false;
   IsTryFinished = false;
+  lastError.clear();
+  _timedOutAfter = 0;
   Debug::Log("Trying to get time");
   StopRoutine(_fetchRoutine);
   StopRoutine(_resyncRoutine);
@@ -114,8 +116,7 @@ void WorldTimeAPI::TryGetTime() {
     return;
   }
   if (!isActiveAndEnabled()) {
-    Debug::LogError("Error: the clock object is inactive; no time request was made");
-    FinishAttempt(false);
+    FailAttempt("the clock object is inactive; no time request was made");
     return;
   }
   _attemptRunning = true;
@@ -128,11 +129,31 @@ void WorldTimeAPI::FinishAttempt(bool loaded) {
   IsTryFinished = true;
 }
 
+void WorldTimeAPI::FailAttempt(const std::string& reason) {
+  lastError = reason;
+  Debug::LogError("Error: " + reason);
+  FinishAttempt(false);
+}
+
+std::string WorldTimeAPI::FailureForPlayer() const {
+  if (!IsTryFinished || IsTimeLoaded) return {};
+  if (_timedOutAfter > 0) {
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", _timedOutAfter);
+    return std::string("The time server did not answer within ") + limit + " s.";
+  }
+  return "Could not reach the time server.";
+}
+
 platform::Routine WorldTimeAPI::_GetRealDateTime() {
   Debug::Log("getting real datetime...");
   const std::vector<std::string> urls = COMMON_URL;  // the list may change while requests run
-  std::string lastError = "no time server is configured";
-  if (urls.empty()) Debug::LogError("Error: no time server is configured");
+  if (urls.empty()) {
+    FailAttempt("no time server is configured");
+    co_return;
+  }
+  std::string failures;  // "<server>: <reason>" of each server tried
+  const double limit = platform::Http::timeoutSeconds;
   // Shared with the request's callback, which may run after this routine has been stopped.
   std::shared_ptr<std::optional<platform::HttpResponse>> reply;
   for (size_t index = 0; index < urls.size(); ++index) {
@@ -145,8 +166,13 @@ platform::Routine WorldTimeAPI::_GetRealDateTime() {
       const std::optional<platform::HttpResponse>* answer = reply.get();
       co_await platform::Until{[answer] { return answer->has_value(); }};
     }
-    const std::optional<TimePoint> time = ReadAnswer(url, **reply, lastError);
-    if (!time) continue;
+    std::string failure;
+    const std::optional<TimePoint> time = ReadAnswer(url, **reply, failure);
+    if (!time) {
+      if ((*reply)->timedOut) _timedOutAfter = limit;
+      failures += (failures.empty() ? "" : "; ") + failure;
+      continue;
+    }
     _currentDateTime = *time;
     momentOfLastSync = platform::Time::realtimeSinceStartup;
     trusted = true;
@@ -156,14 +182,13 @@ platform::Routine WorldTimeAPI::_GetRealDateTime() {
         kResyncSeconds, [this] { TryGetTime(); }, true);
     co_return;
   }
-  Debug::LogError("Error: " + lastError);
-  FinishAttempt(false);
+  FailAttempt("no time server gave the time: " + failures);
 }
 
 std::optional<WorldTimeAPI::TimePoint> WorldTimeAPI::ReadAnswer(const std::string& url, const platform::HttpResponse& r,
                                                                 std::string& lastError) {
   if (!r.succeeded()) {
-    lastError = r.error.empty() ? "HTTP status " + std::to_string(r.status) + " from " + url : r.error;
+    lastError = url + ": " + (r.error.empty() ? "HTTP status " + std::to_string(r.status) : r.error);
     // One address failing is routine (the next is tried); the whole attempt failing is the error.
     Debug::LogWarning("Error: " + lastError);
     return std::nullopt;
@@ -270,8 +295,7 @@ void WorldTimeAPI::OnEnable() {
 void WorldTimeAPI::OnDisable() {
   if (!_attemptRunning) return;
   StopRoutine(_fetchRoutine);
-  Debug::LogError("Error: the time request was cut short (the clock object was deactivated)");
-  FinishAttempt(false);
+  FailAttempt("the time request was cut short (the clock object was deactivated)");
 }
 
 void WorldTimeAPI::OnDestroy() {

@@ -44,6 +44,8 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
   bool trusted = false;
   TimePoint _currentDateTime = Clock::now();
   double momentOfLastSync = 0;  // Time::realtimeSinceStartup at the last sync
+  // Why the last attempt failed, each server named with its failure ("" after a success).
+  std::string lastError;
 
   // Offline mode for the whole run (--offline); the content setting `useDeviceClock` also sets it.
   static inline bool offline = false;
@@ -58,6 +60,9 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
 
   // Starts an attempt: clears both flags, logs "Trying to get time" and runs the fetch routine.
   void TryGetTime();
+  // One line for the player on why the last attempt found no time ("" when it found one or is
+  // still running): a time-out names the limit the servers had.
+  std::string FailureForPlayer() const;
 
   // "20 Dec 2026 03:38:31" out of a "date" header such as "Sun, 20 Dec 2026 03:38:31 GMT"; logs
   // "Parsed datetime: …". Nullopt (nothing logged as parsed) when the text holds no valid date.
@@ -88,9 +93,11 @@ class WorldTimeAPI : public com::Velmo::Tools::CachedReferences {
   static std::optional<TimePoint> ReadAnswer(const std::string& url, const platform::HttpResponse& r,
                                              std::string& lastError);
   void FinishAttempt(bool loaded);
+  void FailAttempt(const std::string& reason);
 
   platform::RoutineHandle _fetchRoutine;
   platform::RoutineHandle _resyncRoutine;
   bool _enabledOnce = false;
   bool _attemptRunning = false;
+  double _timedOutAfter = 0;  // the limit a server of the last attempt ran out of; 0: none did
 };

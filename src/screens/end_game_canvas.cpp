@@ -21,6 +21,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "progression/level_manager.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "progression/towers_manager.h"
 #include "screens/effects/button_clicks.h"
 #include "screens/effects/sound_manager.h"
@@ -181,6 +182,9 @@ platform::Routine EndGameCanvas::_ShowRoutine() {
   co_await platform::RealSeconds{0.6f};
 
   if (rewardsPanel) platform::DOScale(rewardsPanel, 1.0f, 0.3f).SetEase(Ease::OutBack).SetUpdate(true);
+  // From here the player reads the rewards as theirs.
+  StateJournal::Write("confirm endscreen " +
+                      (GameManager::Instance() ? GameManager::Instance()->battleName : std::string()));
   co_await platform::RealSeconds{0.6f};
 
   if (!endGameRewardObj && !rewardList.empty())

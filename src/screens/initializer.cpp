@@ -10,6 +10,7 @@
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "progression/world_time_api.h"
 #include "toolkit/velmo_utilities.h"
 
@@ -146,7 +147,7 @@ platform::Routine Initializer::_DelayedStart() {
     co_return;
   }
   if (!clock->IsTimeLoaded) {
-    ShowFailure();
+    ShowFailure(clock->FailureForPlayer());
     co_return;
   }
   SetBar(0.9f);
@@ -158,8 +159,12 @@ void Initializer::SetBar(float value) {
   if (loadingBar) loadingBar->SetFillAmount(value);
 }
 
-void Initializer::ShowFailure() {
+void Initializer::ShowFailure(const std::string& reason) {
   SetBar(0);
+  if (failureText) {
+    if (defaultFailureText_.empty()) defaultFailureText_ = failureText->text;
+    failureText->SetText(reason.empty() ? defaultFailureText_ : reason + "\nCheck your connection and try again.");
+  }
   if (failedWindow) failedWindow->SetActive(true);
 }
 

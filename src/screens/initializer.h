@@ -18,6 +18,7 @@ namespace platform {
 class AsyncOperation;
 class Button;
 class Image;
+class Text;
 }  // namespace platform
 class WorldTimeAPI;
 
@@ -30,6 +31,8 @@ class Initializer : public com::Velmo::Tools::CachedReferences {
   platform::GameObject* failedWindow = nullptr;
   platform::Image* loadingBar = nullptr;  // filled image: its fill amount is the bar
   platform::Button* retryButton = nullptr;
+  // The window's reason line; a clock that found no time says why there (a time-out, its limit).
+  platform::Text* failureText = nullptr;
   std::shared_ptr<platform::AsyncOperation> sceneLoad;
 
   // The live clock, else a new "WorldTimeAPI" object (which makes itself persistent).
@@ -47,7 +50,8 @@ class Initializer : public com::Velmo::Tools::CachedReferences {
  private:
   platform::Routine _DelayedStart();
   void SetBar(float value);
-  void ShowFailure();
+  // `reason` ("" for the window's own text) goes above the advice to check the connection.
+  void ShowFailure(const std::string& reason = "");
   void OnServicesInitialized();
   void OnServicesFailed(const std::string& error);
   static void RetryClock();
@@ -59,4 +63,5 @@ class Initializer : public com::Velmo::Tools::CachedReferences {
   bool firstEnable_ = true;
   bool firstAttemptPending_ = false;  // the first initialisation has not answered yet
   int musicPreloaded_ = 0;
+  std::string defaultFailureText_;  // the reason line as built, taken at the first failure
 };

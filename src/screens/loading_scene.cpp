@@ -61,6 +61,7 @@ GameObject* AddFailedWindow(Transform* root, Initializer* initializer) {
   AddArtImage(AddChildRect("Icon", panel, {0, 105}, {150, 150}), "loading/no_signal", kSignalFallback);
   Text* reason = AddText(AddChildRect("Text", panel, {0, -55}, {820, 150}), kFailureText, 42, kCaptionColor);
   reason->alignment = TextAnchor::MiddleCenter;
+  initializer->failureText = reason;
   RectTransform* retry = AddChildRect("RetryButton", panel, {0, -240}, {440, 130});
   initializer->retryButton = AddArtButton(retry, "options/button", kRetryColor, kRetryColor);
   AddText(AddStretchedRect("Label", retry), "Retry", 60, {0.14f, 0.11f, 0.17f, 1}, true);

@@ -124,7 +124,7 @@ void BuildMenuScene() {
        {std::tuple{"Gold", goldX, CurrencyType::Gold}, std::tuple{"Gems", gemsX, CurrencyType::Gems}}) {
     Button* pill = nullptr;
     AddWalletLabel<CurrencyUIUpdater>(root, name, {x, rowY}, currency, &pill);
-    pill->onClick.AddListener([currency] { InstaShop::OpenShop(currency); });
+    pill->onClick.AddListener([currency = currency] { InstaShop::OpenShop(currency); });
   }
   Button* livesButton = nullptr;
   LivesUpdater* lives = AddWalletLabel<LivesUpdater>(root, "Lives", {livesX, rowY}, CurrencyType::Lives, &livesButton);

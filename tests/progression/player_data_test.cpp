@@ -330,7 +330,7 @@ TEST_F(PlayerDataTest, InventoryRoundTripKeepsOrderAndEquippedAndTakesValuesFrom
   EXPECT_EQ(wallet->inventory()[0]->data.resourcesName, "sword");
 }
 
-TEST_F(PlayerDataTest, ARecordWhoseTemplateIsGoneIsDroppedWithItsMessage) {
+TEST_F(PlayerDataTest, ARecordWhoseTemplateIsGoneIsLeftOutInPlayButKeptInTheFile) {
   AddTemplate("sword", 10);
   WriteInventory(R"({"items":[{"resourcesName":"gone","equipped":true},{"resourcesName":"sword","equipped":true}]})");
   wktest::LogCapture log;
@@ -339,8 +339,10 @@ TEST_F(PlayerDataTest, ARecordWhoseTemplateIsGoneIsDroppedWithItsMessage) {
   ASSERT_EQ(wallet->inventory().size(), 1u);
   EXPECT_EQ(wallet->inventory()[0]->data.resourcesName, "sword");
   EXPECT_TRUE(wallet->inventory()[0]->data.equipped);
+  // Its template may be back next run (a content file that failed to load): the record stays.
   ASSERT_TRUE(wallet->SaveInventory());
-  EXPECT_EQ(Files::ReadAllText(PlayerData::InventoryPath())->find("gone"), std::string::npos);
+  EXPECT_NE(Files::ReadAllText(PlayerData::InventoryPath())->find(R"({"equipped":true,"resourcesName":"gone"})"),
+            std::string::npos);
 }
 
 class CorruptInventoryTest : public PlayerDataTest, public ::testing::WithParamInterface<const char*> {};

@@ -17,6 +17,7 @@
 #include "platform/net/http.h"
 #include "platform/physics/physics_world.h"
 #include "platform/routines/routine.h"
+#include "platform/storage/files.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tween.h"
 
@@ -77,6 +78,7 @@ void Application::Shutdown() {
   PlayerLoop::Reset();
   Input::Clear();
   Prefs::Close();
+  Files::FinishKeptWrites();
   Http::AbandonAll();  // any the teardown started
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,7 @@ struct Transfer {
   size_t headerBytes = 0;
   bool bodyTooLarge = false;
   bool headersTooLarge = false;
+  long timeoutMs = 0;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -132,6 +134,7 @@ std::unique_ptr<Transfer> StartTransfer(const Job& job, std::string& failure) {
   auto t = std::make_unique<Transfer>();
   t->id = job.id;
   t->generation = job.generation;
+  t->timeoutMs = job.timeoutMs;
   t->response.url = job.url;
   t->easy = curl_easy_init();
   if (!t->easy) {
@@ -182,6 +185,13 @@ void FinishTransfer(Transfer& t, CURLcode code) {
       r.body.clear();
     } else if (t.headersTooLarge) {
       r.error = "the answer's headers are larger than " + std::to_string(kMaxHeaderBytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT && t.timeoutMs > 0) {
+      // The library's text counts milliseconds and bytes; the limit as set reads better.
+      r.timedOut = true;
+      char limit[32];
+      std::snprintf(limit, sizeof limit, "%g", static_cast<double>(t.timeoutMs) / 1000.0);
+      r.error = std::string("timed out after ") + limit + " s (" +
+                (status > 0 ? "the answer was not complete" : "no answer") + ")";
     } else {
       r.error = curl_easy_strerror(code);
       std::string_view detail = Trim(t.errorBuffer);

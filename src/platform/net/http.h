@@ -22,7 +22,10 @@ struct HttpResponse {
   std::string url;
   Result result = Result::ConnectionError;
   std::string error;  // empty on success
-  long status = 0;    // the HTTP status; 0 without an answer
+  // The whole-request limit (Http::timeoutSeconds) ran out before the answer was in; `error`
+  // then says "timed out after N s".
+  bool timedOut = false;
+  long status = 0;  // the HTTP status; 0 without an answer
   // Header names in lower case; a repeated header keeps its last value.
   std::map<std::string, std::string> headers;
   std::string body;

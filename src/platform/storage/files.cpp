@@ -9,9 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <vector>
 
+#include "platform/app/application.h"
 #include "platform/core/debug.h"
+#include "platform/core/time.h"
+#include "platform/storage/storage_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -22,6 +27,18 @@ std::mutex g_folderMutex;
 std::string g_setFolder;
 std::string _ResolvedFolder;  // cache of Path(); cleared by Set
 std::atomic<unsigned> g_tempCounter{0};
+
+// Writes kept after a failure: path -> the latest text and the last failure. Made and retried on
+// the main thread; reads of a kept path (any thread) answer with its text.
+struct KeptWrite {
+  std::string text;
+  std::string error;
+};
+std::mutex g_keptMutex;
+std::map<std::string, KeptWrite> g_kept;
+bool g_retryHookAdded = false;
+double g_lastRetry = 0;
+constexpr double kRetrySeconds = 1.0;
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -47,7 +64,16 @@ bool Fail(std::string* error, std::string message) {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
-bool WriteFully(int fd, const std::string& text) {
+// A fault armed by a test: the step fails with its errno set, as the system call would.
+bool Injected(const std::string& path, StorageFaults::Step step) {
+  int err = StorageFaults::FileWriteError(path, step);
+  if (err == 0) return false;
+  errno = err;
+  return true;
+}
+
+bool WriteFully(int fd, const std::string& text, const std::string& path) {
+  if (Injected(path, StorageFaults::Step::Write)) return false;
   const char* p = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -68,6 +94,79 @@ void SyncFolder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+int OpenTemp(const fs::path& temp, const std::string& path) {
+  if (Injected(path, StorageFaults::Step::Open)) return -1;
+  return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+}
+
+// The data folder (or a folder inside it) removed while the game runs is made again, so the next
+// write puts what the game holds back on disk. Any other missing folder stays an error.
+bool RemadeDataFolder(const fs::path& folder) {
+  std::string root;
+  {
+    std::lock_guard lock(g_folderMutex);
+    root = _ResolvedFolder;
+  }
+  if (root.empty()) return false;
+  const fs::path relative = folder.lexically_normal().lexically_relative(fs::path(root).lexically_normal());
+  if (relative.empty() || *relative.begin() == "..") return false;
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return false;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    Debug::LogError("The data folder " + folder.string() + " is gone and could not be made again: " + ec.message());
+    return false;
+  }
+  Debug::LogWarning("The data folder " + folder.string() + " was removed while the game ran; made it again");
+  return true;
+}
+
+const char* const kKeptNote = " (the changes are kept in memory and written once it can be)";
+
+void RetryKeptWritesNow(bool logProgress) {
+  std::vector<std::string> wrote, failed;  // logged once the lock is released
+  {
+    std::lock_guard lock(g_keptMutex);
+    for (auto it = g_kept.begin(); it != g_kept.end();) {
+      std::string error;
+      if (Files::WriteAllText(it->first, it->second.text, &error)) {
+        wrote.push_back(it->first);
+        it = g_kept.erase(it);
+        continue;
+      }
+      if (logProgress && error != it->second.error) failed.push_back(error);
+      it->second.error = std::move(error);
+      ++it;
+    }
+  }
+  for (const std::string& path : wrote) Debug::Log("Wrote " + path + " after an earlier failure");
+  for (const std::string& error : failed) Debug::LogError(error + kKeptNote);
+}
+
+std::optional<std::string> KeptText(const std::string& path) {
+  std::lock_guard lock(g_keptMutex);
+  auto it = g_kept.find(path);
+  if (it == g_kept.end()) return std::nullopt;
+  return it->second.text;
+}
+
+void EnsureRetryHook() {
+  // Phase hooks outlive Application::Initialize / Shutdown, so one registration serves every run.
+  if (g_retryHookAdded) return;
+  g_retryHookAdded = true;
+  Application::AddPhaseHook(Application::Phase::EndOfFrame, [] {
+    {
+      std::lock_guard lock(g_keptMutex);
+      if (g_kept.empty()) return;
+    }
+    const double now = Time::realtimeSinceStartup;
+    // A clock that went back (a new run) counts from now.
+    if (now >= g_lastRetry && now - g_lastRetry < kRetrySeconds) return;
+    g_lastRetry = now;
+    RetryKeptWritesNow(true);
+  });
 }
 
 }  // namespace
@@ -100,6 +199,8 @@ std::string DataFolder::File(const std::string& name) {
 }
 
 std::optional<std::string> Files::ReadAllText(const std::string& path, std::string* error) {
+  // A write still kept is the newest content: a reload in this run must not go back to the old.
+  if (std::optional<std::string> kept = KeptText(path)) return kept;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     Fail(error, "Could not open " + path + ": " + ErrnoText(errno));
@@ -129,7 +230,8 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
   // Hidden, unique per process and call, and in the same folder so the rename cannot cross devices.
   const fs::path temp = folder / ("." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
                                   std::to_string(g_tempCounter++));
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  int fd = OpenTemp(temp, path);
+  if (fd < 0 && errno == ENOENT && RemadeDataFolder(folder)) fd = OpenTemp(temp, path);
   if (fd < 0) return Fail(error, "Could not write " + path + ": " + ErrnoText(errno));
   auto abandon = [&](const char* step) {
     int err = errno;
@@ -137,17 +239,65 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
     ::unlink(temp.c_str());
     return Fail(error, "Could not write " + path + " (" + step + "): " + ErrnoText(err));
   };
-  if (!WriteFully(fd, text)) return abandon("write");
-  if (::fsync(fd) != 0) return abandon("flush");
+  if (!WriteFully(fd, text, path)) return abandon("write");
+  if (Injected(path, StorageFaults::Step::Flush) || ::fsync(fd) != 0) return abandon("flush");
   int closed = ::close(fd);
   fd = -1;
   if (closed != 0) return abandon("close");
-  if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("rename");
+  if (Injected(path, StorageFaults::Step::Rename) || ::rename(temp.c_str(), target.c_str()) != 0)
+    return abandon("rename");
   SyncFolder(folder);
   return true;
 }
 
+bool Files::WriteAllTextOrKeep(const std::string& path, const std::string& text) {
+  std::string error;
+  const bool written = WriteAllText(path, text, &error);
+  bool wasKept = false, newFailure = false;
+  {
+    std::lock_guard lock(g_keptMutex);
+    auto kept = g_kept.find(path);
+    wasKept = kept != g_kept.end();
+    if (written) {
+      if (wasKept) g_kept.erase(kept);
+    } else {
+      newFailure = !wasKept || kept->second.error != error;
+      g_kept[path] = {text, error};
+    }
+  }
+  if (written) {
+    if (wasKept) Debug::Log("Wrote " + path + " after an earlier failure");
+    return true;
+  }
+  if (newFailure) Debug::LogError(error + kKeptNote);
+  EnsureRetryHook();
+  return false;
+}
+
+bool Files::RetryKeptWrites() {
+  RetryKeptWritesNow(true);
+  std::lock_guard lock(g_keptMutex);
+  return g_kept.empty();
+}
+
+bool Files::HasKeptWrite(const std::string& path) {
+  std::lock_guard lock(g_keptMutex);
+  return g_kept.count(path) != 0;
+}
+
+void Files::FinishKeptWrites() {
+  RetryKeptWritesNow(false);
+  std::map<std::string, KeptWrite> lost;
+  {
+    std::lock_guard lock(g_keptMutex);
+    lost.swap(g_kept);
+  }
+  for (const auto& [path, kept] : lost)
+    Debug::LogError(kept.error + "; the game is closing, so the changes to it since its last write are lost");
+}
+
 bool Files::Exists(const std::string& path) {
+  if (KeptText(path)) return true;
   std::error_code ec;
   return fs::exists(path, ec);
 }

@@ -23,7 +23,20 @@ class DataFolder {
 class Files {
  public:
   static std::optional<std::string> ReadAllText(const std::string& path, std::string* error = nullptr);
+  // The data folder (or a folder inside it) found missing is made again first; any other missing
+  // folder is an error.
   static bool WriteAllText(const std::string& path, const std::string& text, std::string* error = nullptr);
+  // For save files (main thread only): WriteAllText, but a write that fails is logged, its text
+  // kept and written again about once a second from the frame loop until it lands or a newer
+  // write of the same path replaces it. The same failure is logged once, and the recovery too.
+  // Until it lands, ReadAllText and Exists answer for the path with the kept text.
+  static bool WriteAllTextOrKeep(const std::string& path, const std::string& text);
+  // Tries every kept write now; true when none is left.
+  static bool RetryKeptWrites();
+  static bool HasKeptWrite(const std::string& path);
+  // Application::Shutdown: tries the kept writes a last time and logs each that is still failing
+  // as lost, so no later run writes them over newer files.
+  static void FinishKeptWrites();
   static bool Exists(const std::string& path);
   // True when the file is gone afterwards (including when it never existed).
   static bool Delete(const std::string& path, std::string* error = nullptr);

@@ -34,7 +34,7 @@ bool WriteJson(const std::string& path, const Json& json, int indent) {
   // Invalid UTF-8 in a string is replaced rather than thrown: a save must not abort the game.
   std::string text = json.dump(indent, ' ', false, Json::error_handler_t::replace);
   if (indent >= 0) text += '\n';
-  return Files::WriteAllText(path, text);
+  return Files::WriteAllTextOrKeep(path, text);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "platform/core/debug.h"
 #include "platform/storage/files.h"
+#include "platform/storage/storage_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -192,7 +193,8 @@ Opened OpenStore(const std::string& path, ValueMap* into) {
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, StorageFaults::StoreVfsName());
     if (rc != SQLITE_OK) {
       result.error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
       sqlite3_close_v2(db);

@@ -16,6 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "progression/state_journal.h"
 #include "screens/chest/chest_feedback.h"
 #include "screens/chest/chest_presentation.h"
 #include "screens/chest/gear_item_element.h"
@@ -23,7 +24,10 @@
 #include "screens/ui_build.h"
 
 void Chest::LoadItems() {
-  if (BeginReveal()) StartRoutine(_LoadItems());
+  if (!BeginReveal()) return;
+  // The contents are shown from here on: what they paid must already be kept.
+  StateJournal::Write("confirm chest " + (chestData ? chestData->chestName : std::string()));
+  StartRoutine(_LoadItems());
 }
 
 platform::Routine Chest::_LoadItems() {

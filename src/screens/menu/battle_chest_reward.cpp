@@ -16,6 +16,7 @@
 #include "platform/ui/ui_tweens.h"
 #include "progression/level_manager.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "screens/effects/auto_rotator.h"
 #include "screens/menu/notification_container.h"
 #include "screens/menu/quick_shop_visuals.h"
@@ -116,8 +117,8 @@ void BattleChestReward::ClaimReward() {
   if (RewardsAvailable() <= 0) return;
   PlaySFX(chestOpenSFX, false);
   const int claimed = RewardsClaimed() + 1;
+  StateJournal::Write("begin battle chest " + std::to_string(claimed));
   Prefs::SetInt(kClaimedKey, claimed);
-  Prefs::Save();
   PlayerData* wallet = PlayerData::Instance();
   ParticleRewardCurrency* burst = wardkeep::RewardParticlesOr(particles);
   platform::Transform* from = chestImage ? chestImage->transform() : transform();
@@ -137,6 +138,10 @@ void BattleChestReward::ClaimReward() {
       rewardText->SetText("+" + std::to_string(kBigGems) + CurrencyGlyph(CurrencyType::Gems) + "\n+" +
                           std::to_string(kBigGold) + gold);
   }
+  // The claim and its payment reach the disk in one save: a kill never keeps the claim alone.
+  Prefs::Save();
+  StateJournal::Write("end battle chest " + std::to_string(claimed));
+  StateJournal::Write("confirm battle chest " + std::to_string(claimed));
   StartRewardText();
   UpdateButton();
 }

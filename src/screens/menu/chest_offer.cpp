@@ -8,6 +8,7 @@
 #include "platform/ui/text.h"
 #include "progression/chest_payout.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "screens/chest/chest.h"
 #include "screens/menu/notification_container.h"
 #include "screens/menu/shop_tab.h"
@@ -105,7 +106,11 @@ void ChestOffer::OnButtonClick() {
     wallet->SpendCurrency(step->currencyType, step->amount);
     return;
   }
+  // The price and the chest's contents are one change: they reach the disk in one save (the
+  // inventory's own save carries the price with it), never the price alone.
+  StateJournal::Write("begin chest offer " + chest->chestName);
   if (!wallet->RemoveCurrency(step->currencyType, step->amount)) {
+    StateJournal::Write("end chest offer " + chest->chestName);
     Debug::LogError("ChestOffer: the price could not be taken; nothing is bought");
     return;
   }
@@ -113,13 +118,14 @@ void ChestOffer::OnButtonClick() {
 }
 
 void ChestOffer::Buy() {
-  // The price is on disk before the chest pays and shows itself.
-  platform::Prefs::Save();
   if (chest)
     wardkeep::CreateChest(*chest);
   else
     Debug::LogError("ChestOffer: no chest template to create");
   platform::Prefs::Save();
+  const std::string name = chest ? chest->chestName : std::string();
+  StateJournal::Write("end chest offer " + name);
+  StateJournal::Write("confirm purchase " + name);
   if (shopTab) shopTab->UpdateOffersUI();
 }
 
@@ -127,6 +133,7 @@ void ChestOffer::OnRewardEvent(const std::string& placement) {
   const BuyOption* step = CurrentBuyOption();
   if (!awaitingVideo || !step || !IsVideo(*step) || placement != step->rvPlacementName) return;
   awaitingVideo = false;
+  StateJournal::Write("begin chest offer " + (chest ? chest->chestName : std::string()));
   Buy();
 }
 

@@ -11,6 +11,7 @@
 #include "content/tower_skill_card_data.h"
 #include "platform/core/debug.h"
 #include "platform/storage/prefs.h"
+#include "progression/state_journal.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -292,7 +293,10 @@ void DailyOfferOption::ProcessPurchase() {
   }
   const CurrencyType currency = step->currencyType;
   const int price = step->amount;
+  // The price and the goods are one change: a kill keeps both or neither.
+  StateJournal::Write("begin purchase " + offer->offerName);
   wallet->SpendCurrency(currency, price, [this] { Grant(); });
+  StateJournal::Write("end purchase " + offer->offerName);
 }
 
 void DailyOfferOption::Grant() {
@@ -335,6 +339,7 @@ void DailyOfferOption::Grant() {
     }
   }
   if (bought.offerType == OfferType::currency) ShowReward();
+  StateJournal::Write("confirm purchase " + bought.offerName);
   Refresh();
 }
 
@@ -370,7 +375,9 @@ void DailyOfferOption::OnRewardEvent(const std::string& placement) {
     return;
   }
   // A watched video is its own payment: no second availability check can take it back.
+  StateJournal::Write("begin purchase " + offer->offerName);
   Grant();
+  StateJournal::Write("end purchase " + offer->offerName);
 }
 
 void DailyOfferOption::Awake() {

@@ -136,10 +136,9 @@ void ShopTab::LoadData() {
 }
 
 bool ShopTab::SaveData() {
-  std::string error;
-  if (platform::Files::WriteAllText(SavePath(), todayShopOffers.ToJson(), &error)) return true;
-  Debug::LogError("Shop: the daily offers could not be saved to " + SavePath() + ": " + error);
-  return false;
+  // A failed write is logged, kept and written again once it can be: a file left naming another
+  // day would have the next start draw the day anew and give its boss ticket twice.
+  return platform::Files::WriteAllTextOrKeep(SavePath(), todayShopOffers.ToJson());
 }
 
 // ---- the day's selection ----

@@ -119,12 +119,31 @@ TEST_F(HttpTest, NoAnswerIsAConnectionError) {
   EXPECT_EQ(server.RequestCount("/close"), 1);
 }
 
-TEST_F(HttpTest, HungServerTimesOut) {
+TEST_F(HttpTest, HungServerTimesOutWithTheLimitInTheMessage) {
   server.SetReply("/hang", TestHttpServer::HangReply());
+  // A listener that never accepts: the connection is made (by the system) and then nothing comes.
+  int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  const std::string neverAccepted = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+
   Http::timeoutSeconds = 0.3;
-  HttpResponse r = Fetch(server.Url("/hang"));
-  EXPECT_EQ(r.result, Result::ConnectionError);
-  EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+  for (const std::string& url : {server.Url("/hang"), neverAccepted}) {
+    HttpResponse r = Fetch(url);
+    EXPECT_EQ(r.result, Result::ConnectionError) << url;
+    EXPECT_TRUE(r.timedOut) << url;
+    EXPECT_EQ(r.status, 0) << url;
+    EXPECT_EQ(r.error, "timed out after 0.3 s (no answer)") << url;
+  }
+  ::close(silent);
+
+  HttpResponse refused = Fetch("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
+  EXPECT_FALSE(refused.timedOut) << "a refusal is no time-out";
 }
 
 TEST_F(HttpTest, AddressWithoutSchemeIsFetchedOverHttp) {
