@@ -78,24 +78,24 @@ std::string VelmoUtilities::ReplaceColorTag(std::string text, std::string_view n
   newTag.append(newColorHex);
   newTag += '>';
 
+  // One pass that copies the text and writes the new tag over each opening tag it meets. The
+  // output is never scanned again: a colour holding '>' or "<color=#" must not turn the tags just
+  // written into tags to replace (that grew the text without end).
   static constexpr std::string_view kOpen = "<color=#";
+  std::string out;
+  out.reserve(text.size());
   std::size_t i = 0;
-  while (i + 1 < text.size()) {  // a '<' in the last place cannot open a tag
-    if (text[i] != '<' || text.compare(i, kOpen.size(), kOpen) != 0) {
-      ++i;
-      continue;
-    }
-    std::size_t close = text.find('>', i);
+  while (i < text.size()) {
+    const std::size_t open = text.find(kOpen, i);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('>', open);
     if (close == std::string::npos) break;  // an unclosed tag ends the scan; the rest stays as it is
-    const std::string oldTag = text.substr(i, close - i + 1);
-    for (std::size_t at = text.find(oldTag); at != std::string::npos; at = text.find(oldTag, at + newTag.size())) {
-      text.replace(at, oldTag.size(), newTag);
-    }
-    // Resume after the tag now in place: the new one may be shorter than the old one, and
-    // skipping the old length could jump over the start of an adjacent tag.
-    i += newTag.size();
+    out.append(text, i, open - i);
+    out += newTag;
+    i = close + 1;
   }
-  return text;
+  out.append(text, i, std::string::npos);
+  return out;
 }
 
 const std::array<std::string_view, 84> VelmoUtilities::randomNames = {

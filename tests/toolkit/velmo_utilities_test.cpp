@@ -67,6 +67,10 @@ TEST(VelmoUtilitiesTest, ReplaceColorTag) {
       // A shorter new tag must not make the scan jump over the start of the next one.
       {"<color=#FF0000><color=#0000FF>x</color></color>", "0F0", "<color=#0F0><color=#0F0>x</color></color>"},
       {"<color=#F00>a</color><color=#00F>b</color>", "123456", "<color=#123456>a</color><color=#123456>b</color>"},
+      // Tags just written are never read again, whatever the colour holds (one with '>' used to
+      // be rewritten over and over, and twenty such tags never finished).
+      {"<color=#1>a</color> <color=#1>b</color>", "#2>x", "<color=#2>x>a</color> <color=#2>x>b</color>"},
+      {"<color=#1>a<color=#3>", "<color=#9>", "<color=#<color=#9>>a<color=#<color=#9>>"},
   };
   for (const Case& c : cases) EXPECT_EQ(VelmoUtilities::ReplaceColorTag(c.text, c.color), c.expected) << c.text;
 }

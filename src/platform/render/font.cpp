@@ -38,8 +38,10 @@ bool EnsureTtf() {
 // Faces are opened at whole pixel sizes; metrics of a fractional size are those of the face the
 // backend draws it with, so layout and drawing agree.
 int WholeSize(float pixelSize) {
-  int s = static_cast<int>(pixelSize + 0.5f);
-  return s < 1 ? 1 : (s > 2048 ? 2048 : s);
+  // Clamped before the conversion: a float past the int range (or NaN) has no int value.
+  if (!(pixelSize >= 1.0f)) return 1;
+  if (pixelSize >= 2048.0f) return 2048;
+  return static_cast<int>(pixelSize + 0.5f);
 }
 
 TTF_Font* Face(const Font& font, float pixelSize) { return static_cast<TTF_Font*>(font.Handle(WholeSize(pixelSize))); }

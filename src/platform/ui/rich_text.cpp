@@ -42,6 +42,11 @@ struct Style {
   float size;
 };
 
+// No face is drawn above this many pixels, and the font turns a size into a whole pixel count: a
+// tag's size past it ("<size=3e9>", typed into the console say) would overflow that conversion.
+constexpr float kMaxTagSize = 2048;
+float TagSize(float size) { return std::min(size, kMaxTagSize); }
+
 }  // namespace
 
 bool ParseHtmlColor(std::string_view text, Color& out) {
@@ -163,11 +168,11 @@ std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor, f
       float cur = sizes.empty() ? baseSize : sizes.back();
       float n = 0;
       if (!v.empty() && v.back() == '%' && ParseNumber(v.substr(0, v.size() - 1), n) && n >= 0)
-        sizes.push_back(baseSize * n / 100.0f);
+        sizes.push_back(TagSize(baseSize * n / 100.0f));
       else if (!v.empty() && (v[0] == '+' || v[0] == '-') && ParseNumber(v, n))
-        sizes.push_back(std::max(0.0f, cur + n));
+        sizes.push_back(TagSize(std::max(0.0f, cur + n)));
       else if (ParseNumber(v, n) && n >= 0)
-        sizes.push_back(n);
+        sizes.push_back(TagSize(n));
       else
         handled = false;
     } else if (!hasValue && key == "/size") {

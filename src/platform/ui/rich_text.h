@@ -3,8 +3,9 @@
 //
 // Tags: <color=#RRGGBB>, <color=#RRGGBBAA>, <color=#RGB>, <color=name> (red, green, blue, white,
 // black, yellow, orange, purple, grey/gray, cyan, magenta, clear) ... </color>; <size=N%>,
-// <size=N> (absolute), <size=+N> / <size=-N> (relative) ... </size>; <sprite=N> (an inline icon of
-// the TextSpriteSheet); <nobr> ... </nobr> (no line break inside); <b>, <i> and their closings.
+// <size=N> (absolute), <size=+N> / <size=-N> (relative) ... </size> (at most 2048, the largest
+// a face is drawn at); <sprite=N> (an inline icon of the TextSpriteSheet); <nobr> ... </nobr> (no
+// line break inside); <b>, <i> and their closings.
 // Opening tags nest (a closing tag returns to the value before its opening tag); a closing tag
 // without its opening tag is dropped; an unclosed tag lasts to the end. A malformed or unknown tag
 // is kept as plain text. Line breaks: "\n" in the text.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "support/test_world.h"
 
@@ -40,6 +41,19 @@ TEST(Font, MeasureGrowsWithTextAndSize) {
   ASSERT_NE(bold, nullptr);
   EXPECT_NE(bold, font);
   EXPECT_GT(bold->Measure("Hello", 20), hello);
+}
+
+// Sizes past the faces drawn (up to 2048 px) use the largest; sizes with no int value (past the
+// int range, infinite, NaN) must not be converted to one (a sanitizer build stops on that).
+TEST(Font, SizesOutsideTheDrawnRangeUseTheNearestFace) {
+  auto font = Font::Default();
+  ASSERT_NE(font, nullptr);
+  const float largest = font->Measure("Hi", 2048);
+  for (float huge : {3e9f, 3e38f, std::numeric_limits<float>::infinity()})
+    EXPECT_EQ(font->Measure("Hi", huge), largest) << huge;
+  const float smallest = font->Measure("Hi", 1);
+  for (float tiny : {0.0f, -3e9f, std::numeric_limits<float>::quiet_NaN()})
+    EXPECT_EQ(font->Measure("Hi", tiny), smallest) << tiny;
 }
 
 TEST(Font, UnreadableFilesAreErrorsNamingTheFile) {

@@ -83,6 +83,17 @@ TEST(RichTextParse, SizesRelativeAbsoluteAndNested) {
   EXPECT_FLOAT_EQ(runs[4].size, 40);
 }
 
+TEST(RichTextParse, ATagSizeStopsAtTheLargestAFaceIsDrawnAt) {
+  // Larger sizes used to reach the font's whole-pixel conversion, which overflows past 2^31.
+  const char* texts[] = {"<size=3e9>x", "<size=1e38>x", "<size=+3e38><size=+3e38>x", "<size=1e38%>x"};
+  for (const char* text : texts) {
+    auto runs = ParseRichText(text, kBase, 40);
+    ASSERT_EQ(runs.size(), 1u) << text;
+    EXPECT_FLOAT_EQ(runs[0].size, 2048) << text;
+  }
+  EXPECT_FLOAT_EQ(ParseRichText("<size=2000>x", kBase, 40)[0].size, 2000) << "sizes below the cap are kept";
+}
+
 TEST(RichTextParse, SpriteIsItsOwnRunInTheCurrentStyle) {
   auto runs = ParseRichText("Cost: 50 <size=50%><sprite=12></size>!", kBase, 40);
   ASSERT_EQ(runs.size(), 3u);
