@@ -434,7 +434,10 @@ bool PlayerData::SaveInventory() {
   // never leaves something paid and not granted, or granted and not paid. The start-up finishes
   // the file from the store.
   Prefs::SetString(kPendingInventoryKey, root.dump());
-  Prefs::Save();
+  // Without the store on disk the file waits too: written alone, it would hold goods whose price
+  // is not saved. The store keeps the change and saves it once it can; the next start finishes
+  // the file from it.
+  if (!Prefs::Save()) return false;
   if (!platform::WriteJsonFile(InventoryPath(), root, -1)) return false;
   StateJournal::Write("saved inventory");
   Prefs::DeleteKey(kPendingInventoryKey);

@@ -324,20 +324,18 @@ void DailyOfferOption::Grant() {
         Debug::LogError("Shop: the tower experience of slot " + std::to_string(slot) + " has no tower to go to");
       break;
     case OfferType::chest:
+      // Made here, before the save below: the chest pays as it is made, so its goods reach the disk
+      // in the same save as the price and the count.
+      if (bought.chestPrefab)
+        wardkeep::CreateChest(*bought.chestPrefab);
+      else
+        Debug::LogError("Shop: the chest offer of slot " + std::to_string(slot) + " has no chest template");
       break;
   }
   // On disk before anything is shown: a window closed now keeps both the count and the reward.
   platform::Prefs::Save();
   OnRewardShown.Invoke(*this);
 
-  if (bought.offerType == OfferType::chest) {
-    if (bought.chestPrefab) {
-      wardkeep::CreateChest(*bought.chestPrefab);  // pays (and saves the inventory) as it is made
-      platform::Prefs::Save();
-    } else {
-      Debug::LogError("Shop: the chest offer of slot " + std::to_string(slot) + " has no chest template");
-    }
-  }
   if (bought.offerType == OfferType::currency) ShowReward();
   StateJournal::Write("confirm purchase " + bought.offerName);
   Refresh();
