@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/net/http.h"
+#include "progression/clock_fixture.h"
 #include "support/test_http_server.h"
 #include "support/test_world.h"
 
@@ -64,35 +65,8 @@ TEST(WorldTimeTicks, CountHundredNanosecondsFromYearOne) {
   EXPECT_EQ(WorldTimeAPI::FromTicks(LLONG_MIN), TimePoint::min());
 }
 
-class WorldTimeFetchTest : public wktest::WorldTest {
+class WorldTimeFetchTest : public wktest::ClockTest {
  protected:
-  void SetUp() override {
-    ContentDatabase::SetInstance(std::make_unique<ContentDatabase>());
-    WorldTimeAPI::SetSource({});
-    WorldTimeAPI::offline = false;
-  }
-  void TearDown() override {
-    WorldTimeAPI::offline = false;
-    ContentDatabase::SetInstance(nullptr);
-  }
-
-  // The clock object with these addresses, enabled (which starts the first attempt).
-  WorldTimeAPI* MakeClock(std::vector<std::string> urls) {
-    platform::GameObject* go = platform::GameObject::Create("WorldTimeAPI");
-    go->SetActive(false);
-    auto* api = go->AddComponent<WorldTimeAPI>();
-    api->COMMON_URL = std::move(urls);
-    go->SetActive(true);
-    return api;
-  }
-  // Frames until the attempt has ended (bounded).
-  bool Finish(WorldTimeAPI* api) {
-    for (int i = 0; i < 600 && !api->IsTryFinished; ++i) {
-      platform::Http::WaitForTransfers(5);
-      world.StepFrame();
-    }
-    return api->IsTryFinished;
-  }
   // Whole frames over `seconds`, letting answers in as they come.
   void StepPumping(double seconds) {
     const double end = platform::Time::realtimeSinceStartup + seconds;

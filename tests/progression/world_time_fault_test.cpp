@@ -8,6 +8,7 @@
 #include "content/content_database.h"
 #include "platform/core/game_object.h"
 #include "platform/net/http.h"
+#include "progression/clock_fixture.h"
 #include "progression/world_time_api.h"
 #include "support/test_http_server.h"
 #include "support/test_world.h"
@@ -16,38 +17,16 @@ namespace {
 
 using wktest::TestHttpServer;
 
-class WorldTimeFaultTest : public wktest::WorldTest {
+class WorldTimeFaultTest : public wktest::ClockTest {
  protected:
   void SetUp() override {
-    ContentDatabase::SetInstance(std::make_unique<ContentDatabase>());
-    WorldTimeAPI::SetSource({});
-    WorldTimeAPI::offline = false;
+    ClockTest::SetUp();
     platform::Http::timeoutSeconds = 0.3;
     server.SetReply("/hang", TestHttpServer::HangReply());
     server.SetReply("/hang2", TestHttpServer::HangReply());
     server.SetReply("/down", TestHttpServer::StatusReply(503));
   }
-  void TearDown() override {
-    platform::Http::timeoutSeconds = 10.0;
-    ContentDatabase::SetInstance(nullptr);
-  }
-
-  WorldTimeAPI* MakeClock(std::vector<std::string> urls) {
-    platform::GameObject* go = platform::GameObject::Create("WorldTimeAPI");
-    go->SetActive(false);
-    auto* api = go->AddComponent<WorldTimeAPI>();
-    api->COMMON_URL = std::move(urls);
-    go->SetActive(true);
-    return api;
-  }
-  // Frames until the attempt has ended; each waits only for the transfers running.
-  bool Finish(WorldTimeAPI* api) {
-    for (int i = 0; i < 100 && !api->IsTryFinished; ++i) {
-      platform::Http::WaitForTransfers(5);
-      world.StepFrame();
-    }
-    return api->IsTryFinished;
-  }
+  bool Finish(WorldTimeAPI* api) { return ClockTest::Finish(api, 100); }
 
   TestHttpServer server;
 };
