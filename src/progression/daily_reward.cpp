@@ -85,9 +85,11 @@ void DailyReward::LoadCalendar() {
   if (dayCount > 0 && sinceStart > 6 && sinceClaim > 0 && week1Drops.back().claimed) {
     for (int i = 0; i < dayCount; ++i) {
       week1Drops[i].claimed = false;
+      StateJournal::Unset(DropKey(i));
       Prefs::DeleteKey(DropKey(i));
     }
     StoreDate(kFirstLoginKey, now);
+    StateJournal::Unset(kLastClaimedKey);
     Prefs::DeleteKey(kLastClaimedKey);
     sinceStart = 0;
     sinceClaim = -1;
@@ -144,8 +146,11 @@ void DailyReward::ClaimReward(int rewardIndex, DailyRewardElement& element) {
   // The claim is marked before anything is paid: a payment that saves on its own (a chest's
   // items) then carries the claim with it, and a kill can never keep the pay and lose the claim.
   StateJournal::Write("begin calendar " + std::to_string(rewardIndex + 1));
+  StateJournal::Key(DropKey(rewardIndex), 1);
   Prefs::SetInt(DropKey(rewardIndex), 1);
-  StoreDate(kLastClaimedKey, WorldTimeAPI::Now());
+  const TimePoint claimedAt = WorldTimeAPI::Now();
+  StateJournal::Key(kLastClaimedKey, std::to_string(WorldTimeAPI::ToTicks(claimedAt)));
+  StoreDate(kLastClaimedKey, claimedAt);
   platform::Haptics::PlayPreset(platform::HapticPreset::LightImpact);
   const std::string day = "day " + std::to_string(rewardIndex + 1);
   switch (drop.rewardType) {

@@ -11,6 +11,7 @@
 #include "content/content_database.h"
 #include "content/item_data.h"
 #include "content/level_data_scriptable.h"
+#include "content/tower_skill_card_data.h"
 #include "content/world_data_scriptable.h"
 #include "devtools/debug_members.h"
 #include "platform/core/debug.h"
@@ -18,8 +19,11 @@
 #include "platform/storage/files.h"
 #include "platform/storage/json_file.h"
 #include "platform/storage/prefs.h"
+#include "progression/daily_reward.h"
 #include "progression/state_journal.h"
+#include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/insta_shop.h"
+#include "screens/menu/shop_tab.h"
 #include "services/ads_manager.h"
 #include "toolkit/single_instance.h"
 
@@ -98,8 +102,31 @@ std::map<std::string, int> AmountsByKey(const int (&amounts)[kCurrencyTypeCount]
   return out;
 }
 
+// The store keys that say a reward was already paid (the battle chest's claims, the calendar's
+// days, today's shop counts, tower experience), each with its value or null when absent.
+nlohmann::json PaidKeys() {
+  nlohmann::json keys = nlohmann::json::object();
+  auto add = [&](const std::string& key) {
+    if (!Prefs::HasKey(key)) {
+      keys[key] = nullptr;
+      return;
+    }
+    // Counts are whole numbers, dates text: each as the journal's "key" lines write it.
+    const std::string text = Prefs::GetString(key, "\x01");
+    keys[key] = text != "\x01" ? text : std::to_string(Prefs::GetInt(key));
+  };
+  add(BattleChestReward::kClaimedKey);
+  add(DailyReward::kLastClaimedKey);
+  for (size_t i = 0; i < Content().week1Drops.size(); ++i) add(DailyReward::DropKey(static_cast<int>(i)));
+  // More than the shop has slots: a missed slot would show as a count the start did not know.
+  for (int i = 0; i < 16; ++i) add(ShopTab::GetPurchaseAmountKey(i));
+  for (const TowerSkillCardData* tower : Content().towerCards)
+    if (tower) add("TowerExp_" + tower->skillID.ToString());  // TowersManager's key
+  return keys;
+}
+
 // What a kill-and-restart test compares with the durable state: the amounts, the items, the
-// battles completed and the abandoned-battle flag, as loaded.
+// battles completed, the abandoned-battle flag and the paid keys, as loaded.
 void JournalStart(const int (&amounts)[kCurrencyTypeCount], const std::vector<std::unique_ptr<Item>>& items) {
   if (!StateJournal::IsOpen()) return;
   const std::map<std::string, int> byKey = AmountsByKey(amounts);
@@ -123,6 +150,7 @@ void JournalStart(const int (&amounts)[kCurrencyTypeCount], const std::vector<st
   snapshot["completed"] = std::move(completed);
   snapshot["progress"] = std::move(perWorld);
   snapshot["loseLifeOnLoad"] = PlayerData::LoseLifeOnLoad() ? 1 : 0;
+  snapshot["keys"] = PaidKeys();
   StateJournal::Write("start " + snapshot.dump());
 }
 

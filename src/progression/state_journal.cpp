@@ -25,6 +25,32 @@ long& Written() {
   return lines;
 }
 
+// The line starts with `pattern`; a '*' in it stands for any text ("battle end * won").
+bool Matches(const std::string& line, const std::string& pattern) {
+  const size_t star = pattern.find('*');
+  if (star == std::string::npos) return line.rfind(pattern, 0) == 0;
+  return line.rfind(pattern.substr(0, star), 0) == 0 && line.find(pattern.substr(star + 1), star) != std::string::npos;
+}
+
+// WARDKEEP_JOURNAL_KILL_AFTER: the pattern (empty: never) and how many more matching lines to write.
+std::string& KillAfter() {
+  static std::string prefix;
+  return prefix;
+}
+
+long& KillAfterLeft() {
+  static long left = 0;
+  return left;
+}
+
+long EnvLong(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  return end && *end == '\0' ? n : fallback;
+}
+
 }  // namespace
 
 bool StateJournal::Open(const std::string& path, std::string* error) {
@@ -35,8 +61,10 @@ bool StateJournal::Open(const std::string& path, std::string* error) {
     return false;
   }
   Descriptor() = fd;
-  const char* killAt = std::getenv("WARDKEEP_JOURNAL_KILL_AT");
-  KillAt() = killAt ? std::strtol(killAt, nullptr, 10) : 0;
+  KillAt() = EnvLong("WARDKEEP_JOURNAL_KILL_AT", 0);
+  const char* after = std::getenv("WARDKEEP_JOURNAL_KILL_AFTER");
+  KillAfter() = after ? after : "";
+  KillAfterLeft() = EnvLong("WARDKEEP_JOURNAL_KILL_AFTER_NTH", 1);
   Written() = 0;
   return true;
 }
@@ -63,6 +91,19 @@ void StateJournal::Write(const std::string& line) {
     p += n;
     left -= static_cast<size_t>(n);
   }
+  if (!KillAfter().empty() && Matches(line, KillAfter()) && --KillAfterLeft() == 0) ::kill(::getpid(), SIGKILL);
+}
+
+void StateJournal::Key(const std::string& name, const std::string& value) {
+  if (IsOpen()) Write("key " + name + " " + value);
+}
+
+void StateJournal::Key(const std::string& name, int value) {
+  if (IsOpen()) Write("key " + name + " " + std::to_string(value));
+}
+
+void StateJournal::Unset(const std::string& name) {
+  if (IsOpen()) Write("unset " + name);
 }
 
 std::vector<std::string> StateJournal::AmountTracker::Changes(const std::map<std::string, int>& now) {

@@ -4,13 +4,18 @@
 // tell what the game had in memory, and what it had shown the player as kept, from what is durable.
 //
 // Each line goes out with one write(2) on an O_APPEND descriptor: every line written before a
-// SIGKILL is in the file. Everything is a no-op while no journal is open. With a journal open and
-// WARDKEEP_JOURNAL_KILL_AT=N in the environment the process kills itself (SIGKILL) instead of
-// writing its Nth line: a test's way to stop it exactly between two steps of a change.
+// SIGKILL is in the file. Everything is a no-op while no journal is open. With a journal open the
+// environment can make the process kill itself (SIGKILL), a test's way to stop it exactly between
+// two steps of a change:
+//   WARDKEEP_JOURNAL_KILL_AT=N          instead of writing its Nth line;
+//   WARDKEEP_JOURNAL_KILL_AFTER=PREFIX  right after writing the first line that starts with PREFIX
+//   (a '*' in PREFIX stands for any text: "battle end * won")
+//   (WARDKEEP_JOURNAL_KILL_AFTER_NTH=K: the Kth such line), to test what a confirmed point left.
 //
 // Lines: "start {json}", "amount KEY +D = V", "flag KEY V", "item + NAME" / "item - NAME",
-// "progress KEY", "battle start W-L", "battle end W-L won|lost", "begin WHAT",
-// "end WHAT", "confirm WHAT".
+// "progress KEY", "key NAME VALUE" / "unset NAME" (a store key that says something was already
+// paid or claimed), "battle start W-L", "battle end W-L won|lost", "begin WHAT", "end WHAT",
+// "confirm WHAT".
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +28,10 @@ class StateJournal {
   static bool IsOpen();
   // Appends `line` and a newline.
   static void Write(const std::string& line);
+  // "key NAME VALUE" / "unset NAME", for a store key set or deleted next to it.
+  static void Key(const std::string& name, const std::string& value);
+  static void Key(const std::string& name, int value);
+  static void Unset(const std::string& name);
 
   // Tracks the last amounts journaled and turns a new set into "amount" lines.
   class AmountTracker {

@@ -15,6 +15,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/tween/tween.h"
 #include "progression/level_manager.h"
+#include "progression/state_journal.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
 #include "services/analytics.h"
@@ -171,6 +172,7 @@ void TowersManager::AddExp(const UniqueID& id, int exp) {
   }
   int& held = towersExp[&id];
   held = static_cast<int>(std::clamp<long long>(static_cast<long long>(held) + exp, INT_MIN, INT_MAX));
+  StateJournal::Key(kTowerExp + id.ToString(), held);
   Prefs::SetInt(kTowerExp + id.ToString(), held);
   TowersModified.Invoke(*this);
 }

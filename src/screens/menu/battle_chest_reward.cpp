@@ -118,6 +118,7 @@ void BattleChestReward::ClaimReward() {
   PlaySFX(chestOpenSFX, false);
   const int claimed = RewardsClaimed() + 1;
   StateJournal::Write("begin battle chest " + std::to_string(claimed));
+  StateJournal::Key(kClaimedKey, claimed);
   Prefs::SetInt(kClaimedKey, claimed);
   PlayerData* wallet = PlayerData::Instance();
   ParticleRewardCurrency* burst = wardkeep::RewardParticlesOr(particles);

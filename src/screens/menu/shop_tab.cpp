@@ -14,6 +14,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "progression/player_data.h"
+#include "progression/state_journal.h"
 #include "progression/towers_manager.h"
 #include "progression/world_time_api.h"
 #include "screens/menu/chest_offer.h"
@@ -92,7 +93,9 @@ int ShopTab::GetDailyPurchaseCount(int i) { return Prefs::GetInt(GetPurchaseAmou
 
 void ShopTab::IncreaseOfferBoughtAmount(int index) {
   const std::string key = GetPurchaseAmountKey(index);
-  Prefs::SetInt(key, Prefs::GetInt(key, 0) + 1);
+  const int bought = Prefs::GetInt(key, 0) + 1;
+  StateJournal::Key(key, bought);
+  Prefs::SetInt(key, bought);
 }
 
 std::string ShopTab::TodayOfferKey(int slot) { return "TodayOffer_" + std::to_string(slot); }
