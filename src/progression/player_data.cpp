@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -466,6 +466,8 @@ bool PlayerData::SaveInventory() {
   // is not saved. The store keeps the change and saves it once it can; the next start finishes
   // the file from it.
   if (!Prefs::Save()) return false;
+  platform::Files::NoteCopyElsewhere(InventoryPath(), std::string("the preference store (\"") + kPendingInventoryKey +
+                                                          "\"), from which the next start writes it");
   if (!platform::WriteJsonFile(InventoryPath(), root, -1)) return false;
   StateJournal::Write("saved inventory");
   Prefs::DeleteKey(kPendingInventoryKey);

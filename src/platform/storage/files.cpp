@@ -36,6 +36,7 @@ struct KeptWrite {
 };
 std::mutex g_keptMutex;
 std::map<std::string, KeptWrite> g_kept;
+std::map<std::string, std::string> g_copyElsewhere;  // path -> where its text also survives a close
 bool g_retryHookAdded = false;
 double g_lastRetry = 0;
 constexpr double kRetrySeconds = 1.0;
@@ -292,8 +293,22 @@ void Files::FinishKeptWrites() {
     std::lock_guard lock(g_keptMutex);
     lost.swap(g_kept);
   }
-  for (const auto& [path, kept] : lost)
-    Debug::LogError(kept.error + "; the game is closing, so the changes to it since its last write are lost");
+  for (const auto& [path, kept] : lost) {
+    std::string copy;
+    {
+      std::lock_guard lock(g_keptMutex);
+      if (auto it = g_copyElsewhere.find(path); it != g_copyElsewhere.end()) copy = it->second;
+    }
+    if (copy.empty())
+      Debug::LogError(kept.error + "; the game is closing, so the changes to it since its last write are lost");
+    else
+      Debug::LogWarning(kept.error + "; the game is closing with the file not written: its content is kept in " + copy);
+  }
+}
+
+void Files::NoteCopyElsewhere(const std::string& path, const std::string& where) {
+  std::lock_guard lock(g_keptMutex);
+  g_copyElsewhere[path] = where;
 }
 
 bool Files::Exists(const std::string& path) {

@@ -37,6 +37,10 @@ class Files {
   // Application::Shutdown: tries the kept writes a last time and logs each that is still failing
   // as lost, so no later run writes them over newer files.
   static void FinishKeptWrites();
+  // Says where a copy of `path`'s kept text survives a close (e.g. "the preference store, from
+  // which the next start writes it"), so FinishKeptWrites reports the file as not written instead
+  // of its changes as lost. The caller keeps that copy until a write of the file lands.
+  static void NoteCopyElsewhere(const std::string& path, const std::string& where);
   static bool Exists(const std::string& path);
   // True when the file is gone afterwards (including when it never existed).
   static bool Delete(const std::string& path, std::string* error = nullptr);

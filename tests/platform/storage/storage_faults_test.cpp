@@ -173,6 +173,24 @@ TEST_F(StorageFaultsTest, AKeptWriteStillFailingAtShutdownIsReportedAsLostAndFor
   EXPECT_FALSE(Files::Exists(file)) << "a later run does not write an old text";
 }
 
+TEST_F(StorageFaultsTest, AKeptWriteWhoseTextSurvivesElsewhereIsNotReportedAsLost) {
+  const std::string file = folder.File("inventory.json"), other = folder.File("todayShop.json");
+  Files::NoteCopyElsewhere(file, "the store");
+  StorageFaults::FailFileWrites(ENOSPC);
+  EXPECT_FALSE(Files::WriteAllTextOrKeep(file, "items"));
+  EXPECT_FALSE(Files::WriteAllTextOrKeep(other, "day"));
+  LogCapture log;
+  Files::FinishKeptWrites();
+  bool warned = false;
+  for (const platform::LogMessage& m : log.messages)
+    warned |= m.type == platform::LogType::Warning && m.message.find(file) != std::string::npos &&
+              m.message.find("kept in the store") != std::string::npos;
+  EXPECT_TRUE(warned) << "the file is named as not written, with where its text is kept";
+  EXPECT_FALSE(log.AnyErrorContains(file, "lost"));
+  EXPECT_TRUE(log.AnyErrorContains(other, "lost")) << "a file with no copy elsewhere is still lost";
+  StorageFaults::Clear();
+}
+
 TEST_F(StorageFaultsTest, AReadOnlyFolderIsAPermissionError) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes through permissions; the permission fault above covers it";
   const fs::path locked = folder.path() / "locked";
