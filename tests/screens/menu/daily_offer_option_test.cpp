@@ -42,22 +42,6 @@ class DailyOfferOptionTest : public wktest::ShopPageTest {
     AdsManager::SetService(nullptr);
     ShopPageTest::TearDown();
   }
-  // Slot 3 shows `offer` (the only drawable offer beside two fillers), the wallet holds `gems`.
-  DailyOfferOption* SlotWith(DailyOfferOptionScriptable& offer, int gems = 100) {
-    Shop().offers = {&offer};
-    AddGoldPack("filler_1");
-    AddGoldPack("filler_2");
-    Prefs::SetInt(ShopTab::TodayOfferKey(3), 0);
-    Prefs::SetInt(ShopTab::TodayOfferKey(4), 1);
-    Prefs::SetInt(ShopTab::TodayOfferKey(5), 2);
-    // A selection of today already exists: the slots come from the keys above.
-    platform::Files::WriteAllText(SaveFile(), "{\"day\":14,\"selectedOffers\":[]}");
-    StartManagers();
-    SetWallet(CurrencyType::Gems, gems);
-    SetWallet(CurrencyType::Gold, 0);
-    Build();
-    return Slot(3);
-  }
   static bool Active(const platform::GameObject* o) { return o && o->activeSelf(); }
   static std::string InventoryText() {
     return platform::Files::ReadAllText(platform::DataFolder::File("/inventory.json")).value_or("");

@@ -22,8 +22,8 @@
 #include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/chest_offer.h"
 #include "screens/menu/daily_offer_option.h"
-#include "screens/menu/shop_tab.h"
 #include "screens/menu/shop_page_fixture.h"
+#include "screens/menu/shop_tab.h"
 #include "support/disk_snapshot.h"
 
 namespace wktest {
@@ -165,17 +165,7 @@ class DailyChestSaveOrderTest : public ShopPageTest {
 TEST_F(DailyChestSaveOrderTest, ThePriceTheCountAndTheChestsContentsReachTheDiskTogether) {
   DailyOfferOptionScriptable& offer = AddOffer("gear_chest", OfferType::chest, {Price(CurrencyType::Gems, 60)});
   offer.chestPrefab = &AddChest("Gear Chest", false);
-  Shop().offers = {&offer};
-  AddGoldPack("filler_1");
-  AddGoldPack("filler_2");
-  Prefs::SetInt(ShopTab::TodayOfferKey(3), 0);
-  Prefs::SetInt(ShopTab::TodayOfferKey(4), 1);
-  Prefs::SetInt(ShopTab::TodayOfferKey(5), 2);
-  platform::Files::WriteAllText(SaveFile(), "{\"day\":14,\"selectedOffers\":[]}");
-  StartManagers();
-  SetWallet(CurrencyType::Gems, 100);
-  Build();
-  DailyOfferOption* slot = Slot(3);
+  DailyOfferOption* slot = SlotWith(offer);
   ASSERT_EQ(slot->offer, &offer);
   ASSERT_TRUE(Prefs::Save());
   const State before = OnDisk();

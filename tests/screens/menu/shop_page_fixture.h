@@ -179,6 +179,23 @@ class ShopPageTest : public BattleTest {
     return out;
   }
   DailyOfferOption* Slot(int i) const { return tab->dailyOfferOptions.at(static_cast<size_t>(i)); }
+  // Slot 3 shows `offer` (the only drawable offer beside two fillers), the wallet holds `gems`
+  // and no gold.
+  DailyOfferOption* SlotWith(DailyOfferOptionScriptable& offer, int gems = 100) {
+    Shop().offers = {&offer};
+    AddGoldPack("filler_1");
+    AddGoldPack("filler_2");
+    platform::Prefs::SetInt(ShopTab::TodayOfferKey(3), 0);
+    platform::Prefs::SetInt(ShopTab::TodayOfferKey(4), 1);
+    platform::Prefs::SetInt(ShopTab::TodayOfferKey(5), 2);
+    // A selection of today already exists: the slots come from the keys above.
+    platform::Files::WriteAllText(SaveFile(), "{\"day\":14,\"selectedOffers\":[]}");
+    StartManagers();
+    SetWallet(CurrencyType::Gems, gems);
+    SetWallet(CurrencyType::Gold, 0);
+    Build();
+    return Slot(3);
+  }
   static std::string SaveFile() { return ShopTab::SavePath(); }
   static int TicketsKeyed() { return platform::Prefs::GetInt("bossmodeticket", 1); }
 
