@@ -8,7 +8,10 @@
 #include "battle/enemy_manager.h"
 #include "battle/game_manager.h"
 #include "battle/player_castle.h"
+#include "content/buy_option.h"
+#include "content/chest_data.h"
 #include "content/currency_type.h"
+#include "content/daily_offer_option_scriptable.h"
 #include "content/passive_skill_card_data.h"
 #include "content/skill_card_data.h"
 #include "content/tower_skill_card_data.h"
@@ -16,22 +19,19 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/button.h"
+#include "progression/daily_reward.h"
 #include "progression/player_data.h"
+#include "screens/chest/gear_buy_pop_up.h"
 #include "screens/chest/tap_to_open_presentation.h"
 #include "screens/end_game_canvas.h"
-#include "content/buy_option.h"
-#include "content/chest_data.h"
-#include "content/daily_offer_option_scriptable.h"
-#include "progression/daily_reward.h"
-#include "screens/chest/gear_buy_pop_up.h"
 #include "screens/menu/battle_chest_reward.h"
 #include "screens/menu/battle_tab.h"
+#include "screens/menu/bottom_bar.h"
 #include "screens/menu/chest_offer.h"
 #include "screens/menu/daily_offer_option.h"
-#include "screens/menu/shop_tab.h"
-#include "screens/menu/bottom_bar.h"
 #include "screens/menu/new_passive_anim.h"
 #include "screens/menu/new_tower_anim.h"
+#include "screens/menu/shop_tab.h"
 #include "screens/menu_scene.h"
 #include "screens/ui_manager.h"
 #include "skills/active_power.h"
@@ -223,23 +223,18 @@ bool AutoplayMenu::BuyInShop(ShopTab& shop) {
     bool itemPopUp;
   };
   std::vector<Candidate> candidates;
-  for (DailyOfferOption* option : shop.dailyOfferOptions) {
-    if (!option || !option->offer || !option->gameObject()->activeInHierarchy() || option->blocked ||
-        option->SoldOut())
-      continue;
-    const BuyOption* step = option->PriceData();
-    if (!step || !Payable(step->currencyType) || wallet->GetCurrencyAmount(step->currencyType) < step->amount) continue;
-    if (!option->button || !option->button->interactable()) continue;
-    candidates.push_back({option->offer->offerName, step->amount, step->currencyType, option->button,
-                          option->offer->offerType == OfferType::item});
-  }
-  for (ChestOffer* offer : shop.chestOptions) {
-    if (!offer || !offer->chest || !offer->gameObject()->activeInHierarchy()) continue;
-    const BuyOption* step = offer->CurrentBuyOption();
-    if (!step || !Payable(step->currencyType) || wallet->GetCurrencyAmount(step->currencyType) < step->amount) continue;
-    if (!offer->button || !offer->button->interactable()) continue;
-    candidates.push_back({offer->chest->chestName, step->amount, step->currencyType, offer->button, false});
-  }
+  auto consider = [&](const std::string& name, const BuyOption* step, platform::Button* button, bool itemPopUp) {
+    if (!step || !Payable(step->currencyType) || wallet->GetCurrencyAmount(step->currencyType) < step->amount) return;
+    if (!button || !button->interactable()) return;
+    candidates.push_back({name, step->amount, step->currencyType, button, itemPopUp});
+  };
+  for (DailyOfferOption* option : shop.dailyOfferOptions)
+    if (option && option->offer && option->gameObject()->activeInHierarchy() && !option->blocked && !option->SoldOut())
+      consider(option->offer->offerName, option->PriceData(), option->button,
+               option->offer->offerType == OfferType::item);
+  for (ChestOffer* offer : shop.chestOptions)
+    if (offer && offer->chest && offer->gameObject()->activeInHierarchy())
+      consider(offer->chest->chestName, offer->CurrentBuyOption(), offer->button, false);
   if (candidates.empty()) {
     Say("nothing in the shop it can afford.");
     return false;

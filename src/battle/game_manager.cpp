@@ -37,13 +37,12 @@ EndGameCanvas* CreateEndScreen(const UIManager* uiManager) {
   return canvas;
 }
 
-// "1-3" of "Battle 1-3".
-std::string BattleLabel(const std::string& battleName) {
+}  // namespace
+
+std::string GameManager::BattleLabel() const {
   const std::string prefix = "Battle ";
   return battleName.rfind(prefix, 0) == 0 ? battleName.substr(prefix.size()) : battleName;
 }
-
-}  // namespace
 
 GameManager* GameManager::Instance() {
   GameManager* gm = _instance.Get();
@@ -93,7 +92,7 @@ void GameManager::Initialize() {
     // battle can be played, or a kill in its first second would cost nothing.
     PlayerData::SetLoseLifeOnLoad(true);
     platform::Prefs::Save();
-    StateJournal::Write("battle start " + std::to_string(lm->SelectedWorld() + 1) + "-" + std::to_string(level + 1));
+    StateJournal::Write("battle start " + BattleLabel());
   } else {
     battleName = "Unknown";
   }
@@ -142,7 +141,7 @@ platform::Routine GameManager::_GameOver() {
     // life a second time at the next start.
     platform::Prefs::Save();
     StateJournal::Write("end lost " + battleName);
-    StateJournal::Write("battle end " + BattleLabel(battleName) + " lost");
+    StateJournal::Write("battle end " + BattleLabel() + " lost");
     // Only the frontier level counts its losses in a row; a replayed level or a finished game does not.
     const WorldDataScriptable* world = lm->GetSelectedWorld();
     const LevelDataScriptable* actual = world ? world->GetActualLevel() : nullptr;

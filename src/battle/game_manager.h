@@ -41,6 +41,8 @@ class GameManager : public com::Velmo::Tools::CachedReferences {
   bool initialized = false;
   const LevelDataScriptable* justCompletedLevel = nullptr;
   std::string battleName;
+  // "1-3" of a world battle's "Battle 1-3"; the whole name otherwise.
+  std::string BattleLabel() const;
   bool gameTechnicallyOver = false;
   bool gameOver = false;
   bool firstTimeCompletedLevel = false;

@@ -41,9 +41,7 @@ void ClearLoseLifeOnWin() {
   platform::Prefs::Save();
   if (!StateJournal::IsOpen()) return;
   GameManager* gm = GameManager::Instance();
-  std::string label = gm ? gm->battleName : std::string();
-  if (label.rfind("Battle ", 0) == 0) label = label.substr(7);
-  StateJournal::Write("battle end " + label + " won");
+  StateJournal::Write("battle end " + (gm ? gm->BattleLabel() : std::string()) + " won");
 }
 
 std::string WaveCounter(int number, int total) {

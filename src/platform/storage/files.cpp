@@ -289,16 +289,15 @@ bool Files::HasKeptWrite(const std::string& path) {
 void Files::FinishKeptWrites() {
   RetryKeptWritesNow(false);
   std::map<std::string, KeptWrite> lost;
+  std::map<std::string, std::string> copies;
   {
     std::lock_guard lock(g_keptMutex);
     lost.swap(g_kept);
+    copies = g_copyElsewhere;
   }
   for (const auto& [path, kept] : lost) {
-    std::string copy;
-    {
-      std::lock_guard lock(g_keptMutex);
-      if (auto it = g_copyElsewhere.find(path); it != g_copyElsewhere.end()) copy = it->second;
-    }
+    auto it = copies.find(path);
+    const std::string copy = it == copies.end() ? std::string() : it->second;
     if (copy.empty())
       Debug::LogError(kept.error + "; the game is closing, so the changes to it since its last write are lost");
     else
