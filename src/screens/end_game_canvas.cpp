@@ -14,6 +14,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/storage/prefs.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -182,7 +183,9 @@ platform::Routine EndGameCanvas::_ShowRoutine() {
   co_await platform::RealSeconds{0.6f};
 
   if (rewardsPanel) platform::DOScale(rewardsPanel, 1.0f, 0.3f).SetEase(Ease::OutBack).SetUpdate(true);
-  // From here the player reads the rewards as theirs.
+  // From here the player reads the rewards as theirs: what the battle brought in up to now (the
+  // last coins still fly in after it is decided) goes to disk first.
+  platform::Prefs::Save();
   StateJournal::Write("confirm endscreen " +
                       (GameManager::Instance() ? GameManager::Instance()->battleName : std::string()));
   co_await platform::RealSeconds{0.6f};

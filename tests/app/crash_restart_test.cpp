@@ -1050,7 +1050,8 @@ TEST(CrashRestart, KillsAtEveryKindOfMomentLoseNothingConfirmed) {
         crash.Reread();
         ++seeded;
       }
-      const int delay = crash.random()() % 4 == 0 ? 0 : delayDraw(crash.random());
+      int delay = crash.random()() % 4 == 0 ? 0 : delayDraw(crash.random());
+      if (runsWithoutMoment > 0) delay = 0;  // the run before ended inside its wait: stop at the mark
       const unsigned draw = crash.random()();
       KillHook hook;
       switch (moment) {
@@ -1086,6 +1087,12 @@ TEST(CrashRestart, KillsAtEveryKindOfMomentLoseNothingConfirmed) {
           break;
         default:
           break;
+      }
+      if (runsWithoutMoment > 0 && !hook.afterLine.empty()) {
+        // A run ended before its line came (too few battles, or none won): the retry takes the
+        // first such line, and any battle's end.
+        hook.nth = 1;
+        if (moment == Moment::AfterBattleEnd) hook.afterLine = "battle end ";
       }
       const std::string kill = "kill " + std::to_string(cycle) + " (" + MomentName(moment) + ", " +
                                (StopsByJournal(moment) ? hook.Describe() : "+" + std::to_string(delay) + " us") +

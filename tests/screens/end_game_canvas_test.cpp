@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -307,6 +308,22 @@ TEST_F(EndScreenTest, TheShowRunsOnRealTimeWhileTheGameIsPaused) {
   EXPECT_FLOAT_EQ(screen->rewardsPanel->localScale().x, 1);
   EXPECT_FLOAT_EQ(screen->menuBtn->transform()->localScale().x, 1);
   EXPECT_EQ(screen->rewardTiles.size(), screen->rewardList.size());
+}
+
+// Coins still land after the battle is decided; the rewards the panel shows are on disk by the
+// time it opens, not a second later by the auto-save.
+TEST_F(EndScreenTest, WhatTheRewardsPanelShowsIsSavedWhenItOpens) {
+  content.AddWorld(2);
+  Start(2);
+  EndGameCanvas* screen = Lose();
+  ASSERT_NE(screen, nullptr);
+  world.Step(1.0);
+  PickUpGold(3);
+  ASSERT_TRUE(platform::Prefs::IsDirty());
+  ASSERT_FLOAT_EQ(screen->rewardsPanel->localScale().x, 0) << "the panel opens 1.2 s into the show";
+  world.Step(0.3);
+  EXPECT_GT(screen->rewardsPanel->localScale().x, 0);
+  EXPECT_FALSE(platform::Prefs::IsDirty()) << "the late coins were saved as the panel opened";
 }
 
 TEST_F(EndScreenTest, TheButtonCurveStartsAtZeroOvershootsAndEndsAtOne) {
